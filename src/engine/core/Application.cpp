@@ -1,0 +1,42 @@
+#include "engine/core/Application.h"
+
+#include "engine/core/Log.h"
+
+namespace ember {
+
+bool isWebAddress(std::string_view url) {
+    auto starts = [&](std::string_view p) { return url.substr(0, p.size()) == p; };
+    std::string_view rest;
+    if (starts("https://"))
+        rest = url.substr(8);
+    else if (starts("http://"))
+        rest = url.substr(7);
+    else
+        return false;
+    if (rest.empty() || rest.front() == '/') return false;
+    for (char c : url)
+        if (static_cast<unsigned char>(c) <= ' ' || c == 0x7f) return false;
+    return true;
+}
+
+int Application::onQuitting(std::function<void()> listener) {
+    int h = nextListener_++;
+    quitting_.emplace(h, std::move(listener));
+    return h;
+}
+
+void Application::fireQuitting() {
+    auto listeners = quitting_;
+    for (auto& [_, l] : listeners) l();
+}
+
+bool Application::openUrl(const std::string& url) {
+    if (!isWebAddress(url)) {
+        Log::warning("refused to open a web address that is not http or https: " + url);
+        return false;
+    }
+    opened_.push_back(url);
+    return opener_ ? opener_(url) : true;
+}
+
+}  // namespace ember

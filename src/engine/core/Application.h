@@ -1,0 +1,47 @@
+#pragma once
+// The application: quitting with its event, opening web addresses, screen orientation.
+
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ember {
+
+enum class ScreenOrientation { LandscapeLeft, LandscapeRight, Portrait, AutoRotation };
+
+class Application {
+public:
+    using UrlOpener = std::function<bool(const std::string&)>;
+
+    // Ends the run at the end of this frame; the quitting event fires first.
+    void quit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+
+    // Called once when the run ends, after every component's onApplicationQuit.
+    int onQuitting(std::function<void()> listener);
+    void removeQuittingListener(int handle) { quitting_.erase(handle); }
+    void fireQuitting();
+
+    // Only http and https addresses are opened; others are refused with a log line.
+    bool openUrl(const std::string& url);
+    // The platform supplies how an address is opened; without one it is only recorded.
+    void setUrlOpener(UrlOpener opener) { opener_ = std::move(opener); }
+    const std::vector<std::string>& openedUrls() const { return opened_; }
+
+    ScreenOrientation orientation() const { return orientation_; }
+    void setOrientation(ScreenOrientation o) { orientation_ = o; }
+
+private:
+    bool quitRequested_ = false;
+    std::map<int, std::function<void()>> quitting_;
+    int nextListener_ = 1;
+    UrlOpener opener_;
+    std::vector<std::string> opened_;
+    ScreenOrientation orientation_ = ScreenOrientation::LandscapeLeft;
+};
+
+bool isWebAddress(std::string_view url);
+
+}  // namespace ember

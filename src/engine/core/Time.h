@@ -1,0 +1,35 @@
+#pragma once
+// Game time. Scaled time stops while the time scale is 0; fixed steps run on scaled time.
+
+namespace ember {
+
+class Time {
+public:
+    float time() const { return static_cast<float>(time_); }
+    double timeExact() const { return time_; }
+    // Frame time; the fixed step while fixed updates run; 0 while paused.
+    float deltaTime() const { return inFixedStep_ ? fixedDeltaTime_ : deltaTime_; }
+    float unscaledTime() const { return static_cast<float>(unscaledTime_); }
+    float unscaledDeltaTime() const { return unscaledDeltaTime_; }
+    float fixedDeltaTime() const { return fixedDeltaTime_; }
+    float timeScale() const { return timeScale_; }
+    void setTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
+    long frameCount() const { return frameCount_; }
+    // A long stall counts as at most this much game time.
+    float maximumDeltaTime() const { return maximumDeltaTime_; }
+
+private:
+    friend class World;
+    double time_ = 0;
+    double unscaledTime_ = 0;
+    float deltaTime_ = 0;
+    float unscaledDeltaTime_ = 0;
+    float fixedDeltaTime_ = 0.02f;
+    float timeScale_ = 1;
+    float maximumDeltaTime_ = 1.0f / 3.0f;
+    double fixedAccumulator_ = 0;
+    long frameCount_ = 0;
+    bool inFixedStep_ = false;
+};
+
+}  // namespace ember

@@ -1,0 +1,81 @@
+#pragma once
+// Position, rotation and scale of a scene object relative to its parent.
+
+#include <string_view>
+#include <vector>
+
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
+
+namespace ember {
+
+class GameObject;
+struct Lifeline;
+
+enum class Space { World, Self };
+
+class Transform {
+public:
+    explicit Transform(GameObject& owner) : owner_(&owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    GameObject& gameObject() const { return *owner_; }
+    Lifeline* lifeline() const;  // a Ref<Transform> lives as long as its object
+
+    Vector3 localPosition() const { return localPosition_; }
+    Quaternion localRotation() const { return localRotation_; }
+    Vector3 localScale() const { return localScale_; }
+    Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
+    void setLocalPosition(const Vector3& p) { localPosition_ = p; }
+    void setLocalRotation(const Quaternion& q) { localRotation_ = q.normalized(); }
+    void setLocalScale(const Vector3& s) { localScale_ = s; }
+    void setLocalEulerAngles(const Vector3& e) { localRotation_ = Quaternion::euler(e); }
+
+    Vector3 position() const;
+    Quaternion rotation() const;
+    Vector3 eulerAngles() const { return rotation().eulerAngles(); }
+    Vector3 lossyScale() const;
+    void setPosition(const Vector3& p);
+    void setRotation(const Quaternion& q);
+    void setEulerAngles(const Vector3& e) { setRotation(Quaternion::euler(e)); }
+
+    Vector3 forward() const { return rotation() * Vector3::forward(); }
+    Vector3 right() const { return rotation() * Vector3::right(); }
+    Vector3 up() const { return rotation() * Vector3::up(); }
+
+    Vector3 transformPoint(const Vector3& local) const;
+    Vector3 inverseTransformPoint(const Vector3& world) const;
+    Vector3 transformDirection(const Vector3& local) const { return rotation() * local; }
+    Vector3 inverseTransformDirection(const Vector3& world) const {
+        return rotation().inverse() * world;
+    }
+
+    void translate(const Vector3& delta, Space space = Space::Self);
+    void rotate(const Vector3& eulerDegrees, Space space = Space::Self);
+    void lookAt(const Vector3& target, const Vector3& up = Vector3::up());
+
+    Transform* parent() const { return parent_; }
+    // Keeps the world pose unless told otherwise. Refuses a parent inside its own subtree.
+    bool setParent(Transform* parent, bool worldPositionStays = true);
+    Transform& root();
+    int childCount() const { return static_cast<int>(children_.size()); }
+    Transform* child(int index) const { return children_.at(static_cast<size_t>(index)); }
+    const std::vector<Transform*>& children() const { return children_; }
+    int siblingIndex() const;
+    // A child by relative path "A/B/C".
+    Transform* find(std::string_view path) const;
+    bool isChildOf(const Transform& ancestor) const;
+
+private:
+    friend class GameObject;
+    friend class World;
+    GameObject* owner_;
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    Vector3 localPosition_ = Vector3::zero();
+    Quaternion localRotation_ = Quaternion::identity();
+    Vector3 localScale_ = Vector3::one();
+};
+
+}  // namespace ember

@@ -1,0 +1,220 @@
+#pragma once
+// The world runs the frame loop of the engine contract over every live scene object:
+// input, fixed steps, starts, updates, delayed calls and routines, late updates, the
+// animation IK pass, removal of destroyed objects, a pending scene load, rendering.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <queue>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Time.h"
+
+namespace ember {
+
+class Behaviour;
+class Input;
+class SceneManager;
+class StoredSettings;
+struct MethodInfo;
+
+// Physics, navigation, audio and rendering plug into the frame through this.
+class WorldSystem {
+public:
+    virtual ~WorldSystem() = default;
+    // After the fixed updates of one step; delivers the system's callbacks.
+    virtual void fixedStep(float /*dt*/) {}
+    // After late update and the IK pass of every frame.
+    virtual void lateFrame() {}
+    // After a scene has been loaded and its objects have woken.
+    virtual void sceneLoaded() {}
+    // Once per frame, last.
+    virtual void render() {}
+};
+
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // The world game code runs in; the newest one alive.
+    static World& current();
+    static bool hasCurrent();
+
+    // One frame of the given real duration (seconds).
+    void frame(double unscaledDelta);
+
+    Time& time() { return time_; }
+    Input& input() { return *input_; }
+    Random& random() { return random_; }
+    Application& application() { return application_; }
+    SceneManager& scenes() { return *scenes_; }
+    StoredSettings& settings();
+    bool hasSettings() const { return settings_ != nullptr; }
+    void setSettings(StoredSettings* settings) { settings_ = settings; }
+
+    // Systems are created when first asked for and live as long as the world.
+    template <class S>
+    S& system() {
+        auto it = systems_.find(std::type_index(typeid(S)));
+        if (it != systems_.end()) return static_cast<S&>(*it->second);
+        auto s = std::make_unique<S>(*this);
+        S& ref = *s;
+        systemOrder_.push_back(s.get());
+        systems_.emplace(std::type_index(typeid(S)), std::move(s));
+        return ref;
+    }
+    template <class S>
+    S* findSystem() {
+        auto it = systems_.find(std::type_index(typeid(S)));
+        return it == systems_.end() ? nullptr : static_cast<S*>(it->second.get());
+    }
+
+    // Objects.
+    GameObject& createObject(std::string name, Transform* parent = nullptr);
+    // A copy of an object (template or live) with its children and components;
+    // references that pointed into the original point into the copy.
+    GameObject& instantiate(const GameObject& original, Transform* parent = nullptr);
+    GameObject& instantiate(const GameObject& original, const Vector3& position,
+                            const Quaternion& rotation, Transform* parent = nullptr);
+    void destroy(GameObject& object, float delay = 0);
+    void destroy(Component& component, float delay = 0);
+    void dontDestroyOnLoad(GameObject& object);
+
+    // Lookups over live objects (active ones unless said otherwise).
+    GameObject* find(std::string_view nameOrPath) const;
+    GameObject* findWithTag(std::string_view tag) const;
+    std::vector<GameObject*> findObjectsWithTag(std::string_view tag) const;
+    template <class T>
+    T* findObjectOfType(bool includeInactive = false) const {
+        for (auto& o : objects_)
+            if (!o->destroyPending_ && (includeInactive || o->activeInHierarchy()))
+                if (T* t = o->getComponent<T>()) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> findObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (auto& o : objects_)
+            if (!o->destroyPending_ && (includeInactive || o->activeInHierarchy()))
+                for (T* t : o->getComponents<T>()) out.push_back(t);
+        return out;
+    }
+    const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+    std::vector<GameObject*> roots() const;
+
+    // Delayed calls of a behaviour's own described methods, in scaled time.
+    void invoke(Behaviour& target, std::string_view method, float delay);
+    void cancelInvoke(Behaviour& target, std::string_view method);
+    void cancelInvoke(Behaviour& target);
+    bool isInvoking(const Behaviour& target, std::string_view method) const;
+    bool isInvoking(const Behaviour& target) const;
+    std::size_t pendingInvokeCount() const { return invokeQueue_.size(); }
+
+    // Routines: runs the routine at once up to its first wait.
+    void startRoutine(Component& owner, Routine routine, std::string name = {});
+    bool startRoutine(Component& owner, std::string_view method);
+    void stopRoutine(Component& owner, std::string_view name);
+    void stopRoutines(Component& owner);
+    int routineCount(const Component& owner) const;
+
+    // Quitting: onApplicationQuit on every component, then the quitting listeners.
+    bool quitRequested() const { return application_.quitRequested(); }
+    void deliverQuit();
+
+    // Building objects without callbacks, then waking them in hierarchy order. Used by
+    // the scene loader and by copies.
+    GameObject& createConstructing(std::string name, Transform* parent);
+    void finishConstruction(GameObject& root);
+    // A copy still under construction: fields copied and remapped, no callbacks yet.
+    GameObject& copyConstructing(const GameObject& original, Transform* parent);
+    // Drops an object tree that was never finished (a failed load), without callbacks.
+    void discardConstructing(GameObject& root) { destroyNow({&root}, {}); }
+    // Tells the systems that a scene has been loaded and woken.
+    void notifySceneLoaded();
+    // Templates are owned elsewhere and never simulated.
+    std::unique_ptr<GameObject> createTemplateObject(std::string name);
+    void removeAllExceptPersistent();
+
+private:
+    friend class GameObject;
+    friend class Component;
+
+    struct InvokeEntry {
+        double due;
+        std::uint64_t seq;
+        Ref<Behaviour> target;
+        const MethodInfo* method;
+        bool operator>(const InvokeEntry& o) const {
+            return due != o.due ? due > o.due : seq > o.seq;
+        }
+    };
+    struct RoutineEntry {
+        Ref<Component> owner;
+        Routine::Handle handle;
+        std::string name;
+        double resumeAt = 0;
+        long suspendedFrame = 0;
+        bool cancelled = false;
+        bool running = false;
+        RoutineEntry() = default;
+        RoutineEntry(const RoutineEntry&) = delete;
+        RoutineEntry& operator=(const RoutineEntry&) = delete;
+        ~RoutineEntry() {
+            if (handle) handle.destroy();
+        }
+    };
+    struct DestroyEntry {
+        Ref<GameObject> object;
+        Ref<Component> component;
+        double due;
+    };
+
+    void componentAttached(Component& c);
+    void syncComponent(Component& c);
+    void syncSubtree(GameObject& root);
+    void runStarts();
+    void runPhase(std::vector<Component*>& list, void (Component::*callback)());
+    void runInvokes();
+    void runRoutines();
+    bool resumeRoutine(RoutineEntry& e);
+    void runAnimatorIK();
+    void processDestroys();
+    void destroyNow(std::vector<GameObject*> objects, std::vector<Component*> components);
+    void collectSubtree(GameObject& root, std::vector<GameObject*>& out);
+    void clearConstructing(GameObject& root);
+    GameObject& cloneTree(const GameObject& original, Transform* parent,
+                          std::vector<std::pair<const GameObject*, GameObject*>>& pairs);
+
+    Time time_;
+    std::unique_ptr<Input> input_;
+    std::unique_ptr<SceneManager> scenes_;
+    Random random_;
+    Application application_;
+    StoredSettings* settings_ = nullptr;
+
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Component*> fixedList_, updateList_, lateList_, ikList_;
+    std::vector<Component*> pendingStart_;
+    std::priority_queue<InvokeEntry, std::vector<InvokeEntry>, std::greater<>> invokeQueue_;
+    std::uint64_t invokeSeq_ = 0;
+    std::vector<std::unique_ptr<RoutineEntry>> routines_;
+    std::vector<DestroyEntry> destroyQueue_;
+    std::unordered_map<std::type_index, std::unique_ptr<WorldSystem>> systems_;
+    std::vector<WorldSystem*> systemOrder_;
+    World* previous_ = nullptr;
+};
+
+}  // namespace ember

@@ -1,0 +1,103 @@
+#include "engine/input/Input.h"
+
+#include <algorithm>
+#include <array>
+
+namespace ember {
+namespace {
+constexpr std::array<std::string_view, static_cast<int>(Key::Count)> kKeyNames = {
+    "Unknown", "Escape", "Space", "Return", "Tab", "Backspace", "LeftShift", "RightShift",
+    "LeftControl", "RightControl", "LeftAlt", "Up", "Down", "Left", "Right",
+    "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R",
+    "S", "T", "U", "V", "W", "X", "Y", "Z",
+    "Alpha0", "Alpha1", "Alpha2", "Alpha3", "Alpha4", "Alpha5", "Alpha6", "Alpha7", "Alpha8",
+    "Alpha9", "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12"};
+}  // namespace
+
+Key keyFromName(std::string_view name) {
+    for (std::size_t i = 1; i < kKeyNames.size(); ++i)
+        if (kKeyNames[i] == name) return static_cast<Key>(i);
+    return Key::Unknown;
+}
+
+std::string_view keyName(Key key) { return kKeyNames[static_cast<std::size_t>(key)]; }
+
+void Input::settle(ButtonState& b) {
+    // A press and a release within one frame still count as down and up in that frame.
+    b.down = b.up = false;
+    if (b.presses > 0 && !b.held) b.down = true;
+    if (b.presses > 0) b.held = true;
+    if (b.releases > 0 && (b.held || b.down)) {
+        b.up = true;
+        b.held = b.presses > b.releases;
+    }
+    b.presses = b.releases = 0;
+}
+
+void Input::beginFrame(double unscaledTime) {
+    for (auto& s : sources_) s->poll(*this, unscaledTime);
+    for (auto& [_, b] : buttons_) settle(b);
+    for (auto& k : keys_) settle(k);
+    settle(pointerButton_);
+}
+
+const Input::ButtonState* Input::button(std::string_view name) const {
+    auto it = buttons_.find(name);
+    return it == buttons_.end() ? nullptr : &it->second;
+}
+
+bool Input::getButton(std::string_view name) const {
+    const ButtonState* b = button(name);
+    return b && (b->held || b->down);
+}
+bool Input::getButtonDown(std::string_view name) const {
+    const ButtonState* b = button(name);
+    return b && b->down;
+}
+bool Input::getButtonUp(std::string_view name) const {
+    const ButtonState* b = button(name);
+    return b && b->up;
+}
+
+float Input::getAxis(std::string_view name) const {
+    auto it = axes_.find(name);
+    if (it == axes_.end()) return 0;
+    float sum = 0;
+    for (auto& [_, v] : it->second) sum += v;
+    return std::clamp(sum, -1.0f, 1.0f);
+}
+
+bool Input::getKey(Key key) const {
+    const ButtonState& k = keys_[static_cast<int>(key)];
+    return k.held || k.down;
+}
+bool Input::getKeyDown(Key key) const { return keys_[static_cast<int>(key)].down; }
+bool Input::getKeyUp(Key key) const { return keys_[static_cast<int>(key)].up; }
+
+void Input::pressButton(std::string_view name) {
+    auto it = buttons_.find(name);
+    if (it == buttons_.end()) it = buttons_.emplace(std::string(name), ButtonState{}).first;
+    ++it->second.presses;
+}
+
+void Input::releaseButton(std::string_view name) {
+    auto it = buttons_.find(name);
+    if (it != buttons_.end()) ++it->second.releases;
+}
+
+void Input::setAxis(std::string_view name, float value, int source) {
+    auto it = axes_.find(name);
+    if (it == axes_.end()) it = axes_.emplace(std::string(name), std::map<int, float>{}).first;
+    it->second[source] = std::clamp(value, -1.0f, 1.0f);
+}
+
+void Input::pressKey(Key key) {
+    if (key != Key::Unknown) ++keys_[static_cast<int>(key)].presses;
+}
+void Input::releaseKey(Key key) {
+    if (key != Key::Unknown) ++keys_[static_cast<int>(key)].releases;
+}
+void Input::pressPointer() { ++pointerButton_.presses; }
+void Input::releasePointer() { ++pointerButton_.releases; }
+
+}  // namespace ember
