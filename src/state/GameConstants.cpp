@@ -1,0 +1,90 @@
+#include "state/GameConstants.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+
+#include "engine/core/GameObject.h"
+
+namespace ember {
+namespace {
+
+// Addresses are opened by the platform, which accepts only these schemes.
+bool isWebAddress(const std::string& s) {
+    return s.starts_with("https://") || s.starts_with("http://");
+}
+
+std::string requiredString(const nlohmann::json& settings, const char* key, bool webAddress) {
+    auto it = settings.find(key);
+    if (it == settings.end()) throw std::runtime_error(std::string("missing key \"") + key + "\"");
+    if (!it->is_string())
+        throw std::runtime_error(std::string("key \"") + key + "\" must be a string, not " +
+                                 it->type_name());
+    std::string value = it->get<std::string>();
+    if (value.empty()) throw std::runtime_error(std::string("key \"") + key + "\" is empty");
+    if (webAddress && !isWebAddress(value))
+        throw std::runtime_error(std::string("key \"") + key +
+                                 "\" must be an http:// or https:// address, not \"" + value +
+                                 "\"");
+    return value;
+}
+
+}  // namespace
+
+void GameConstants::applyBuildSettings(const nlohmann::json& settings) {
+    if (!settings.is_object())
+        throw std::runtime_error(std::string("build settings must be a JSON object, not ") +
+                                 settings.type_name());
+    std::string package = requiredString(settings, "packageName", false);
+    std::string moreApps = requiredString(settings, "moreAppsLink", true);
+    std::string detailsPrefix = requiredString(settings, "storeDetailsPrefix", true);
+    std::string privacy = requiredString(settings, "privacyPolicyLink", true);
+
+    packageName = std::move(package);
+    moreAppsLink = std::move(moreApps);
+    rateUsLink = detailsPrefix + packageName;
+    privacyPolicyLink = std::move(privacy);
+}
+
+void GameConstants::loadBuildSettings(const std::filesystem::path& file) {
+    const std::string where = "build settings " + file.string() + ": ";
+    std::ifstream in(file);
+    if (!in) throw std::runtime_error(where + "cannot open the file");
+    nlohmann::json settings;
+    try {
+        settings = nlohmann::json::parse(in);
+    } catch (const nlohmann::json::parse_error& e) {
+        throw std::runtime_error(where + "not valid JSON (" + e.what() + ")");
+    }
+    try {
+        applyBuildSettings(settings);
+    } catch (const std::runtime_error& e) {
+        throw std::runtime_error(where + e.what());
+    }
+}
+
+nlohmann::json GameConstants::runStateJson() {
+    nlohmann::json state = nlohmann::json::object();
+#define EMBER_GC_DUMP(type, name, initial) state[#name] = name;
+    EMBER_GAME_CONSTANTS_RUN_STATE(EMBER_GC_DUMP)
+#undef EMBER_GC_DUMP
+    state["riderCount"] = riderCount;
+    state["exitterCount"] = exitterCount;
+    state["activePassenger"] = activePassenger ? nlohmann::json(activePassenger->name()) : nullptr;
+    return state;
+}
+
+void GameConstants::resetForTests() {
+#define EMBER_GC_RESET(type, name, initial) name = initial;
+    EMBER_GAME_CONSTANTS_RUN_STATE(EMBER_GC_RESET)
+#undef EMBER_GC_RESET
+    riderCount = kPerLevelCounts;
+    exitterCount = kPerLevelCounts;
+    activePassenger.reset();
+    packageName.clear();
+    moreAppsLink.clear();
+    rateUsLink.clear();
+    privacyPolicyLink.clear();
+}
+
+}  // namespace ember
