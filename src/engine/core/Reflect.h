@@ -309,8 +309,7 @@ private:
 namespace detail {
 
 template <class T>
-const TypeInfo& describeType(const char* name) {
-    static TypeInfo type(name, &T::BaseType::staticType());
+void describeInto(TypeInfo& type) {
     if constexpr (!std::is_abstract_v<T>) type.create_ = [] { return std::make_unique<T>(); };
     std::uint32_t phases = 0;
     if constexpr (!std::is_same_v<decltype(&T::fixedUpdate), void (Component::*)()>)
@@ -324,7 +323,6 @@ const TypeInfo& describeType(const char* name) {
     type.phases_ = phases;
     Reflect<T> r(type);
     T::describe(r);
-    return type;
 }
 
 }  // namespace detail
@@ -333,7 +331,13 @@ const TypeInfo& describeType(const char* name) {
 // In the component's .cpp, at namespace scope of the class.
 #define EMBER_REGISTER(Class)                                                    \
     const ::ember::TypeInfo& Class::staticType() {                               \
-        static const ::ember::TypeInfo& info = ::ember::detail::describeType<Class>(#Class); \
+        static ::ember::TypeInfo info(#Class, &Class::BaseType::staticType());   \
+        /* A plain flag: describing may ask for this type again (a Ref<Class> field). */ \
+        static bool described = false;                                           \
+        if (!described) {                                                        \
+            described = true;                                                    \
+            ::ember::detail::describeInto<Class>(info);                          \
+        }                                                                        \
         return info;                                                             \
     }                                                                            \
     namespace {                                                                  \

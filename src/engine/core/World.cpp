@@ -423,6 +423,11 @@ void World::invoke(Behaviour& target, std::string_view method, float delay) {
                    target.gameObject().path() + " to call later");
         return;
     }
+    if (!m->routine && m->argument != ArgumentKind::None) {
+        Log::error("method " + std::string(method) + " of " + target.type().name() +
+                   " takes an argument and cannot be called later by name");
+        return;
+    }
     const std::uint64_t seq = ++invokeSeq_;
     target.invokes_.push_back({m, seq});
     invokeQueue_.push({time_.time_ + std::max(0.0f, delay), seq, Ref<Behaviour>(&target), m});

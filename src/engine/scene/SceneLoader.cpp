@@ -60,15 +60,14 @@ public:
             return LoadError(file_ + ": " + (path.empty() ? std::string("(top)") : path) + ": " + what);
         };
         if (!entry.is_object()) throw fail("an object must be a JSON object, got " + kind(entry));
-        for (auto& [key, _] : entry.items())
-            if (!kObjectKeys.count(key)) throw fail("unknown key \"" + key + "\"");
-
         std::string name = "GameObject";
         if (entry.contains("name")) {
             if (!entry["name"].is_string()) throw fail("field \"name\": expected a text");
             name = entry["name"].get<std::string>();
         }
         path = parentPath.empty() ? name : parentPath + "/" + name;
+        for (auto& [key, _] : entry.items())
+            if (!kObjectKeys.count(key)) throw fail("unknown key \"" + key + "\"");
 
         GameObject* o = nullptr;
         if (entry.contains("template")) {

@@ -1,0 +1,183 @@
+// Scene data: strict loading, templates, scene loads and objects that survive them.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "../core/Probe.h"
+#include "engine/core/World.h"
+#include "engine/scene/SceneLoader.h"
+#include "engine/scene/SceneManager.h"
+
+namespace ember::test {
+namespace {
+
+using ::testing::HasSubstr;
+
+constexpr double kFrame = 1.0 / 60;
+
+class SceneTest : public ::testing::Test {
+protected:
+    SceneTest() {
+        world.scenes().setAssetsDir(std::string(EMBER_SOURCE_DIR) + "/tests/engine/scene/assets");
+        world.scenes().loadBuildSettings();
+        Singleton::instance() = nullptr;
+    }
+    World world;
+};
+
+TEST_F(SceneTest, LoadsObjectsComponentsReferencesAndTemplateCopies) {
+    world.scenes().loadSceneNow("First");
+    GameObject* hero = world.find("Hero");
+    ASSERT_NE(hero, nullptr);
+    EXPECT_EQ(hero->tag(), "Player");
+    EXPECT_EQ(hero->layer(), 8);
+    auto* p = hero->getComponent<Probe>();
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->label, "hero");
+    EXPECT_EQ(p->other.get(), world.find("Level/Start"));
+    EXPECT_EQ(p->other->transform().position(), (Vector3{1, 2, 3}));
+
+    // The copy carries the template's inner reference into itself, and the patch.
+    GameObject* enemy = world.find("Level/Enemy 1");
+    ASSERT_NE(enemy, nullptr);
+    EXPECT_EQ(enemy->tag(), "Enemy");
+    auto* ep = enemy->getComponent<Probe>();
+    EXPECT_EQ(ep, p->peer.get());
+    EXPECT_EQ(ep->counter, 5);
+    EXPECT_EQ(ep->other.get(), world.find("Level/Enemy 1/Gun"));
+    EXPECT_EQ(enemy->getComponents<Probe>().size(), 1u);
+    EXPECT_FALSE(world.scenes().templates().get("Enemy").activeInHierarchy());
+}
+
+TEST_F(SceneTest, SceneLoadReplacesTheSceneAndSurvivorsStayWithOneInstanceEach) {
+    world.scenes().loadSceneNow("First");
+    Ref<GameObject> hero(world.find("Hero"));
+    Ref<Singleton> manager = Singleton::instance();
+    ASSERT_TRUE(manager);
+
+    world.scenes().loadScene(1);  // deferred to the end of the frame
+    EXPECT_TRUE(hero);
+    world.frame(kFrame);
+    EXPECT_FALSE(hero);
+    EXPECT_EQ(world.scenes().activeScene(), "Second");
+    EXPECT_EQ(world.scenes().activeSceneIndex(), 1);
+    ASSERT_NE(world.find("Other"), nullptr);
+    world.frame(kFrame);  // the second scene's duplicate manager removes itself
+    EXPECT_EQ(world.findObjectsOfType<Singleton>().size(), 1u);
+    EXPECT_EQ(Singleton::instance().get(), manager.get());
+
+    world.scenes().loadScene("First");
+    world.frame(kFrame);
+    world.frame(kFrame);
+    EXPECT_EQ(world.findObjectsOfType<Singleton>().size(), 1u);
+    EXPECT_EQ(world.find("Other"), nullptr);
+}
+
+TEST_F(SceneTest, UnknownSceneIsRefusedAndTheCurrentSceneStays) {
+    world.scenes().loadSceneNow("First");
+    world.scenes().loadScene("../First");
+    world.scenes().loadScene("Missing");
+    world.scenes().loadScene(7);
+    EXPECT_FALSE(world.scenes().loadPending());
+    world.frame(kFrame);
+    EXPECT_NE(world.find("Hero"), nullptr);
+}
+
+struct BadData {
+    const char* what;
+    const char* scene;
+    std::vector<const char*> mentions;
+};
+
+class StrictLoading : public SceneTest, public ::testing::WithParamInterface<BadData> {};
+
+TEST_P(StrictLoading, NamesTheFileTheObjectPathAndTheField) {
+    const BadData& bad = GetParam();
+    try {
+        SceneLoader::loadScene(world, world.scenes().templates(), nlohmann::json::parse(bad.scene),
+                               "bad.json");
+        FAIL() << "loaded";
+    } catch (const LoadError& e) {
+        for (const char* m : bad.mentions) EXPECT_THAT(e.what(), HasSubstr(m));
+    }
+    // Nothing of the half-built scene is left behind.
+    world.frame(kFrame);
+    EXPECT_TRUE(world.objects().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scene, StrictLoading,
+    ::testing::Values(
+        BadData{"unknown component type",
+                R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Nope"}]}]}]})",
+                {"bad.json", "A/B", "unknown component type \"Nope\""}},
+        BadData{"unknown field",
+                R"({"objects": [{"name": "A", "components": [{"type": "Probe", "labl": "x"}]}]})",
+                {"bad.json", "A", "Probe", "no field \"labl\""}},
+        BadData{"wrong value type",
+                R"({"objects": [{"name": "A", "components": [{"type": "Probe", "counter": "three"}]}]})",
+                {"bad.json", "A", "Probe", "field \"counter\"", "expected an integer, got a text"}},
+        BadData{"fraction for an integer",
+                R"({"objects": [{"name": "A", "components": [{"type": "Probe", "counter": 1.5}]}]})",
+                {"field \"counter\"", "expected an integer"}},
+        BadData{"dangling reference",
+                R"({"objects": [{"name": "A", "components": [{"type": "Probe", "other": {"ref": "ghost"}}]}]})",
+                {"bad.json", "A", "field \"other\"", "no object with id \"ghost\""}},
+        BadData{"reference to an object without the component",
+                R"({"objects": [{"name": "A", "id": "a"}, {"name": "B", "components": [{"type": "Probe", "peer": {"ref": "a"}}]}]})",
+                {"B", "field \"peer\"", "has no Probe"}},
+        BadData{"unknown object key",
+                R"({"objects": [{"name": "A", "actve": false}]})", {"A", "unknown key \"actve\""}},
+        BadData{"bad transform",
+                R"({"objects": [{"name": "A", "transform": {"position": [1, 2]}}]})",
+                {"A", "position", "[x, y, z]"}},
+        BadData{"missing template",
+                R"({"objects": [{"template": "Nobody"}]})", {"bad.json", "Nobody"}},
+        BadData{"duplicate id",
+                R"({"objects": [{"name": "A", "id": "x"}, {"name": "B", "id": "x"}]})",
+                {"B", "id \"x\" is used twice"}}),
+    [](const auto& param) {
+        std::string n = param.param.what;
+        for (char& c : n)
+            if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+        return n;
+    });
+
+TEST(JsonFile, SyntaxErrorsAndDuplicateKeysNameTheFile) {
+    auto dir = std::filesystem::temp_directory_path() / "ember-json-test";
+    std::filesystem::create_directories(dir);
+    auto write = [&](const char* name, const char* text) {
+        std::ofstream(dir / name) << text;
+        return dir / name;
+    };
+    EXPECT_THROW(
+        {
+            try {
+                readJsonFile(write("syntax.json", "{\"a\": [1, 2,, 3]}"));
+            } catch (const LoadError& e) {
+                EXPECT_THAT(e.what(), HasSubstr("syntax.json"));
+                EXPECT_THAT(e.what(), HasSubstr("line 1"));
+                throw;
+            }
+        },
+        LoadError);
+    EXPECT_THROW(
+        {
+            try {
+                readJsonFile(write("dup.json", "{\"a\": 1, \"a\": 2}"));
+            } catch (const LoadError& e) {
+                EXPECT_THAT(e.what(), HasSubstr("dup.json"));
+                EXPECT_THAT(e.what(), HasSubstr("\"a\" appears twice"));
+                throw;
+            }
+        },
+        LoadError);
+    EXPECT_THROW(readJsonFile(dir / "absent.json"), LoadError);
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace ember::test
