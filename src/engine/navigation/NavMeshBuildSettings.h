@@ -1,0 +1,18 @@
+#pragma once
+// How the navigation mesh is built: the agent it is cut for and the voxel grid.
+
+namespace ember {
+
+struct NavMeshBuildSettings {
+    float agentRadius = 0.5f;
+    float agentHeight = 2.0f;
+    float maxClimb = 0.4f;    // highest step an agent walks up
+    float maxSlope = 45.0f;   // degrees
+    float cellSize = 0.3f;    // horizontal voxel size
+    float cellHeight = 0.2f;  // vertical voxel size
+    int tileSize = 128;       // cells along one side of a tile
+    // Tiles are built in parallel; 0 uses every hardware thread (at most 8).
+    int threads = 0;
+};
+
+}  // namespace ember
