@@ -1,3 +1,23 @@
+# Component classes register themselves from static initialisers, so every object file of
+# an engine or game library must reach the program: ember_* libraries are linked whole.
+function(ember_whole out)
+  set(_res)
+  foreach(_l ${ARGN})
+    if(_l MATCHES "^ember_")
+      list(APPEND _res "$<LINK_LIBRARY:WHOLE_ARCHIVE,${_l}>")
+    else()
+      list(APPEND _res ${_l})
+    endif()
+  endforeach()
+  set(${out} ${_res} PARENT_SCOPE)
+endfunction()
+
+# ember_link(TARGET libs...): private links, ember_* libraries whole.
+function(ember_link target)
+  ember_whole(_libs ${ARGN})
+  target_link_libraries(${target} PRIVATE ${_libs})
+endfunction()
+
 # ember_library(NAME DIRS dir... [DEPS target...] [PRIVATE_DEPS target...])
 # A static library of every .cpp below the given folders; headers are included as
 # "engine/core/World.h" and so on, relative to src/.
@@ -11,11 +31,13 @@ function(ember_library name)
   if(_srcs)
     add_library(${name} STATIC ${_srcs})
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
-    target_link_libraries(${name} PUBLIC ${A_DEPS} PRIVATE ${A_PRIVATE_DEPS})
+    ember_whole(_deps ${A_DEPS})
+    target_link_libraries(${name} PUBLIC ${_deps} PRIVATE ${A_PRIVATE_DEPS})
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR}/src)
-    target_link_libraries(${name} INTERFACE ${A_DEPS})
+    ember_whole(_deps ${A_DEPS})
+    target_link_libraries(${name} INTERFACE ${_deps})
   endif()
 endfunction()
 
@@ -32,7 +54,7 @@ function(ember_tests name)
   endif()
   add_executable(${name} ${_srcs})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
-  target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  ember_link(${name} ${A_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE
     EMBER_SOURCE_DIR="${CMAKE_SOURCE_DIR}" EMBER_BINARY_DIR="${CMAKE_BINARY_DIR}")
   include(GoogleTest)

@@ -49,11 +49,14 @@ public:
 
 private:
     friend class World;
-    struct PendingInvoke {
+    // Per method: calls still pending, and an epoch that cancelling advances so that the
+    // queued entries of earlier epochs are skipped when they come due.
+    struct PendingInvokes {
         const MethodInfo* method;
-        std::uint64_t seq;
+        std::uint32_t count;
+        std::uint32_t epoch;
     };
-    std::vector<PendingInvoke> invokes_;
+    std::vector<PendingInvokes> invokes_;
 };
 
 }  // namespace ember

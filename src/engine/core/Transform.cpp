@@ -22,10 +22,12 @@ Vector3 Transform::lossyScale() const {
 
 void Transform::setPosition(const Vector3& p) {
     localPosition_ = parent_ ? parent_->inverseTransformPoint(p) : p;
+    touch();
 }
 
 void Transform::setRotation(const Quaternion& q) {
     localRotation_ = (parent_ ? parent_->rotation().inverse() * q : q).normalized();
+    touch();
 }
 
 Vector3 Transform::transformPoint(const Vector3& local) const {
@@ -45,10 +47,12 @@ void Transform::translate(const Vector3& delta, Space space) {
 
 void Transform::rotate(const Vector3& eulerDegrees, Space space) {
     Quaternion q = Quaternion::euler(eulerDegrees);
-    if (space == Space::Self)
+    if (space == Space::Self) {
         localRotation_ = (localRotation_ * q).normalized();
-    else
+        touch();
+    } else {
         setRotation(q * rotation());
+    }
 }
 
 void Transform::lookAt(const Vector3& target, const Vector3& up) {
@@ -65,6 +69,7 @@ bool Transform::setParent(Transform* parent, bool worldPositionStays) {
     if (parent_) std::erase(parent_->children_, this);
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    touch();
     if (worldPositionStays) {
         setPosition(p);
         setRotation(r);
@@ -103,6 +108,13 @@ Transform* Transform::find(std::string_view path) const {
         path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
     }
     return const_cast<Transform*>(t);
+}
+
+std::uint64_t Transform::hierarchyVersion() const {
+    std::uint64_t v = version_;
+    for (const Transform* t = parent_; t; t = t->parent_)
+        if (t->version_ > v) v = t->version_;
+    return v;
 }
 
 bool Transform::isChildOf(const Transform& ancestor) const {

@@ -1,6 +1,7 @@
 #pragma once
 // Position, rotation and scale of a scene object relative to its parent.
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -27,10 +28,22 @@ public:
     Quaternion localRotation() const { return localRotation_; }
     Vector3 localScale() const { return localScale_; }
     Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-    void setLocalPosition(const Vector3& p) { localPosition_ = p; }
-    void setLocalRotation(const Quaternion& q) { localRotation_ = q.normalized(); }
-    void setLocalScale(const Vector3& s) { localScale_ = s; }
-    void setLocalEulerAngles(const Vector3& e) { localRotation_ = Quaternion::euler(e); }
+    void setLocalPosition(const Vector3& p) {
+        localPosition_ = p;
+        touch();
+    }
+    void setLocalRotation(const Quaternion& q) {
+        localRotation_ = q.normalized();
+        touch();
+    }
+    void setLocalScale(const Vector3& s) {
+        localScale_ = s;
+        touch();
+    }
+    void setLocalEulerAngles(const Vector3& e) {
+        localRotation_ = Quaternion::euler(e);
+        touch();
+    }
 
     Vector3 position() const;
     Quaternion rotation() const;
@@ -67,7 +80,19 @@ public:
     Transform* find(std::string_view path) const;
     bool isChildOf(const Transform& ancestor) const;
 
+    // Change stamps, so systems that mirror poses (physics) notice moves made by code
+    // without comparing poses. Every change of the local pose, scale or parent takes a
+    // new, higher stamp from one counter; the highest stamp over a transform and its
+    // parents therefore rises whenever its world pose may have changed.
+    std::uint64_t version() const { return version_; }
+    std::uint64_t hierarchyVersion() const;
+    // The newest stamp handed out anywhere.
+    static std::uint64_t latestVersion() { return sVersionCounter; }
+
 private:
+    void touch() { version_ = ++sVersionCounter; }
+    static inline std::uint64_t sVersionCounter = 0;
+
     friend class GameObject;
     friend class World;
     GameObject* owner_;
@@ -76,6 +101,7 @@ private:
     Vector3 localPosition_ = Vector3::zero();
     Quaternion localRotation_ = Quaternion::identity();
     Vector3 localScale_ = Vector3::one();
+    std::uint64_t version_ = ++sVersionCounter;
 };
 
 }  // namespace ember

@@ -428,23 +428,38 @@ void World::invoke(Behaviour& target, std::string_view method, float delay) {
                    " takes an argument and cannot be called later by name");
         return;
     }
-    const std::uint64_t seq = ++invokeSeq_;
-    target.invokes_.push_back({m, seq});
-    invokeQueue_.push({time_.time_ + std::max(0.0f, delay), seq, Ref<Behaviour>(&target), m});
+    auto it = std::find_if(target.invokes_.begin(), target.invokes_.end(),
+                           [&](const Behaviour::PendingInvokes& p) { return p.method == m; });
+    if (it == target.invokes_.end()) it = target.invokes_.insert(target.invokes_.end(), {m, 0, 0});
+    ++it->count;
+    invokeQueue_.push({time_.time_ + std::max(0.0f, delay), ++invokeSeq_, Ref<Behaviour>(&target), m,
+                       it->epoch});
 }
 
 void World::cancelInvoke(Behaviour& target, std::string_view method) {
-    std::erase_if(target.invokes_, [&](const Behaviour::PendingInvoke& p) { return p.method->name == method; });
+    for (auto& p : target.invokes_)
+        if (p.method->name == method) {
+            p.count = 0;
+            ++p.epoch;
+        }
 }
 
-void World::cancelInvoke(Behaviour& target) { target.invokes_.clear(); }
+void World::cancelInvoke(Behaviour& target) {
+    for (auto& p : target.invokes_) {
+        p.count = 0;
+        ++p.epoch;
+    }
+}
 
 bool World::isInvoking(const Behaviour& target, std::string_view method) const {
     return std::any_of(target.invokes_.begin(), target.invokes_.end(),
-                       [&](const Behaviour::PendingInvoke& p) { return p.method->name == method; });
+                       [&](const Behaviour::PendingInvokes& p) { return p.count > 0 && p.method->name == method; });
 }
 
-bool World::isInvoking(const Behaviour& target) const { return !target.invokes_.empty(); }
+bool World::isInvoking(const Behaviour& target) const {
+    return std::any_of(target.invokes_.begin(), target.invokes_.end(),
+                       [](const Behaviour::PendingInvokes& p) { return p.count > 0; });
+}
 
 void World::runInvokes() {
     // Calls scheduled while this pass runs wait for the next frame.
@@ -457,9 +472,9 @@ void World::runInvokes() {
         Behaviour* b = e.target.get();
         if (!b || b->removed_) continue;
         auto it = std::find_if(b->invokes_.begin(), b->invokes_.end(),
-                               [&](const Behaviour::PendingInvoke& p) { return p.seq == e.seq; });
-        if (it == b->invokes_.end()) continue;  // cancelled
-        b->invokes_.erase(it);
+                               [&](const Behaviour::PendingInvokes& p) { return p.method == e.method; });
+        if (it == b->invokes_.end() || it->epoch != e.epoch || it->count == 0) continue;  // cancelled
+        --it->count;
         if (e.method->routine)
             startRoutine(*b, e.method->name);
         else

@@ -121,6 +121,7 @@ public:
     void cancelInvoke(Behaviour& target);
     bool isInvoking(const Behaviour& target, std::string_view method) const;
     bool isInvoking(const Behaviour& target) const;
+    // Queued entries, cancelled ones included until they come due.
     std::size_t pendingInvokeCount() const { return invokeQueue_.size(); }
 
     // Routines: runs the routine at once up to its first wait.
@@ -157,6 +158,7 @@ private:
         std::uint64_t seq;
         Ref<Behaviour> target;
         const MethodInfo* method;
+        std::uint32_t epoch;
         bool operator>(const InvokeEntry& o) const {
             return due != o.due ? due > o.due : seq > o.seq;
         }

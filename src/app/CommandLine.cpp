@@ -1,0 +1,115 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace ember::app {
+namespace {
+
+template <class T>
+bool parseNumber(const std::string& text, T& out) {
+    const char* end = text.data() + text.size();
+    auto [p, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && p == end;
+}
+
+}  // namespace
+
+const char* usage() {
+    return "usage: embercity [options]\n"
+           "  --headless          run without a window, sound or drawing\n"
+           "  --scene NAME        first scene (default: the launch scene)\n"
+           "  --mode 1|2          career (1) or free mode (2); starts in the gameplay scene\n"
+           "  --level N           career level 1..15; starts in the gameplay scene\n"
+           "  --hero N            hero 1..3; starts in the gameplay scene\n"
+           "  --car N             vehicle 1..2; starts in the gameplay scene\n"
+           "  --seconds S         quit after S seconds of real time, as the player would\n"
+           "  --fps N             frames per second of a headless run (1..1000, default 60)\n"
+           "  --seed N            seed of the random numbers\n"
+           "  --data-dir DIR      folder of the stored settings and the analytics queue\n"
+           "  --assets DIR        read scenes, templates and settings from DIR\n"
+           "  --script FILE       timed input, one command a line\n"
+           "  --log FILE          write every game log message to FILE, one a line\n"
+           "  --dump-state        print the run state and stored settings as JSON at exit\n"
+           "  --help              this text\n";
+}
+
+ParseResult parseCommandLine(const std::vector<std::string>& args) {
+    ParseResult r;
+    Options& o = r.options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& flag = args[i];
+        auto value = [&]() -> const std::string* {
+            if (i + 1 >= args.size()) {
+                r.error = flag + " needs a value";
+                return nullptr;
+            }
+            return &args[++i];
+        };
+        auto intIn = [&](std::optional<int>& slot, int lo, int hi) {
+            const std::string* v = value();
+            if (!v) return false;
+            int n;
+            if (!parseNumber(*v, n) || n < lo || n > hi) {
+                r.error = flag + ": expected a whole number " + std::to_string(lo) + ".." +
+                          std::to_string(hi) + ", got \"" + *v + "\"";
+                return false;
+            }
+            slot = n;
+            return true;
+        };
+        auto pathIn = [&](std::optional<std::filesystem::path>& slot) {
+            const std::string* v = value();
+            if (!v) return false;
+            if (v->empty()) {
+                r.error = flag + ": expected a path";
+                return false;
+            }
+            slot = *v;
+            return true;
+        };
+        bool ok = true;
+        if (flag == "--headless") o.headless = true;
+        else if (flag == "--help" || flag == "-h") o.help = true;
+        else if (flag == "--dump-state") o.dumpState = true;
+        else if (flag == "--scene") {
+            const std::string* v = value();
+            ok = v != nullptr;
+            if (ok) o.scene = *v;
+        } else if (flag == "--mode") ok = intIn(o.mode, 1, 2);
+        else if (flag == "--level") ok = intIn(o.level, 1, 15);
+        else if (flag == "--hero") ok = intIn(o.hero, 1, 3);
+        else if (flag == "--car") ok = intIn(o.car, 1, 2);
+        else if (flag == "--fps") {
+            std::optional<int> fps;
+            ok = intIn(fps, 1, 1000);
+            if (ok) o.fps = *fps;
+        } else if (flag == "--seconds") {
+            const std::string* v = value();
+            double s;
+            ok = v && parseNumber(*v, s) && std::isfinite(s) && s >= 0;
+            if (ok) o.seconds = s;
+            else if (v) r.error = flag + ": expected a number of seconds, got \"" + *v + "\"";
+        } else if (flag == "--seed") {
+            const std::string* v = value();
+            unsigned long long s;
+            ok = v && parseNumber(*v, s);
+            if (ok) o.seed = s;
+            else if (v) r.error = flag + ": expected a whole number, got \"" + *v + "\"";
+        } else if (flag == "--data-dir") ok = pathIn(o.dataDir);
+        else if (flag == "--assets") ok = pathIn(o.assetsDir);
+        else if (flag == "--script") ok = pathIn(o.script);
+        else if (flag == "--log") ok = pathIn(o.logFile);
+        else {
+            r.error = "unknown option \"" + flag + "\"";
+            ok = false;
+        }
+        if (!ok) {
+            if (r.error.empty()) r.error = flag + ": bad value";
+            return r;
+        }
+    }
+    return r;
+}
+
+}  // namespace ember::app

@@ -1,0 +1,31 @@
+#pragma once
+// The program's command line. Every flag is checked; a bad one is an error naming it.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ember::app {
+
+struct Options {
+    bool headless = false;
+    bool help = false;
+    std::optional<std::string> scene;
+    std::optional<int> mode, level, hero, car;
+    std::optional<double> seconds;
+    int fps = 60;
+    std::optional<unsigned long long> seed;
+    std::optional<std::filesystem::path> dataDir, assetsDir, script, logFile;
+    bool dumpState = false;
+};
+
+struct ParseResult {
+    Options options;
+    std::string error;  // empty when the line was good
+};
+
+ParseResult parseCommandLine(const std::vector<std::string>& args);
+const char* usage();
+
+}  // namespace ember::app

@@ -1,0 +1,20 @@
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "app/Game.h"
+
+int main(int argc, char** argv) {
+    using namespace ember::app;
+    ParseResult parsed = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "embercity: %s\n%s", parsed.error.c_str(), usage());
+        return 2;
+    }
+    if (parsed.options.help) {
+        std::fputs(usage(), stdout);
+        return 0;
+    }
+    return runGame(parsed.options);
+}
