@@ -9,7 +9,7 @@ struct NavMeshBuildSettings {
     float maxClimb = 0.4f;    // highest step an agent walks up
     float maxSlope = 45.0f;   // degrees
     float cellSize = 0.3f;    // horizontal voxel size
-    float cellHeight = 0.2f;  // vertical voxel size
+    float cellHeight = 0.1f;  // vertical voxel size
     int tileSize = 128;       // cells along one side of a tile
     // Tiles are built in parallel; 0 uses every hardware thread (at most 8).
     int threads = 0;

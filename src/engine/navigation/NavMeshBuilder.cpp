@@ -100,6 +100,11 @@ class TileBuilder {
                                  ob.hmin, ob.hmax, RC_NULL_AREA, *chf);
         }
         if (!rcErodeWalkableArea(&ctx_, cfg.walkableRadius, *chf)) return fail();
+        // Rasterised surfaces come out one voxel above the geometry (a span is at least one
+        // voxel tall); lowering the field by a voxel puts the mesh on surfaces that lie on
+        // the voxel grid, which is aligned with y = 0.
+        chf->bmin[1] -= cfg.ch;
+        chf->bmax[1] -= cfg.ch;
         if (!rcBuildDistanceField(&ctx_, *chf)) return fail();
         if (!rcBuildRegions(&ctx_, *chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea))
             return fail();
@@ -235,6 +240,7 @@ NavMeshPtr NavMeshBuilder::build(const NavMeshInput& input, const NavMeshBuildSe
         }
         first = false;
     }
+    cfg.bmin[1] = std::floor(cfg.bmin[1] / cfg.ch) * cfg.ch - cfg.ch;
     cfg.bmax[1] += s.agentHeight;
     int gw = 0, gh = 0;
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &gw, &gh);

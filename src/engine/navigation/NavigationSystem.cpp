@@ -147,9 +147,8 @@ void fillAgentParams(const NavMeshAgent& agent, dtCrowdAgentParams& params) {
     params.maxSpeed = agent.isStopped || agent.arrived() ? 0.0f : std::max(0.0f, agent.speed);
     params.collisionQueryRange = std::max(0.1f, params.radius * 12.0f);
     params.pathOptimizationRange = std::max(0.1f, params.radius * 30.0f);
-    params.separationWeight = 2.0f;
-    params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS |
-                         DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
+    // No separation push: agents would never settle on destinations close to each other.
+    params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
     if (agent.obstacleAvoidance != ObstacleAvoidance::None) {
         params.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
         params.obstacleAvoidanceType = static_cast<unsigned char>(
