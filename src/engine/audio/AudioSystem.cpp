@@ -1,0 +1,32 @@
+#include "engine/audio/AudioSystem.h"
+
+#include "engine/audio/AudioListener.h"
+#include "engine/math/MathUtil.h"
+
+namespace ember {
+
+void AudioSystem::setOutput(std::shared_ptr<AudioOutput> output) {
+    output_ = std::move(output);
+    if (output_) output_->setMasterVolume(masterVolume_);
+}
+
+void AudioSystem::setMasterVolume(float volume) {
+    masterVolume_ = math::clamp01(volume);
+    if (output_) output_->setMasterVolume(masterVolume_);
+}
+
+std::uint64_t AudioSystem::start(AudioVoice voice) {
+    voice.id = nextVoice_++;
+    if (output_) output_->play(voice);
+    return voice.id;
+}
+
+void AudioSystem::stop(std::uint64_t voiceId) {
+    if (output_ && voiceId) output_->stop(voiceId);
+}
+
+void AudioSystem::setVolume(std::uint64_t voiceId, float volume) {
+    if (output_ && voiceId) output_->setVolume(voiceId, volume);
+}
+
+}  // namespace ember

@@ -1,0 +1,51 @@
+#pragma once
+// The world's audio: clip lengths, the listener, the master volume and the device output
+// (none when headless). Sources report their voices here and it forwards them.
+
+#include <cstdint>
+#include <memory>
+
+#include "engine/audio/AudioClipLibrary.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioOutput.h"
+#include "engine/core/Ref.h"
+#include "engine/core/World.h"
+
+namespace ember {
+
+class AudioSystem : public WorldSystem {
+  public:
+    explicit AudioSystem(World& world) : world_(world) {}
+
+    AudioClipLibrary& clips() { return clips_; }
+    const AudioClipLibrary& clips() const { return clips_; }
+
+    void setOutput(std::shared_ptr<AudioOutput> output);
+    AudioOutput* output() const { return output_.get(); }
+
+    // 0..1, applied by the output on top of every voice.
+    float masterVolume() const { return masterVolume_; }
+    void setMasterVolume(float volume);
+
+    // The enabled listener, or nullptr.
+    AudioListener* listener() const { return listener_.get(); }
+    void setListener(AudioListener* listener) { listener_ = listener; }
+
+    // Clips play in real time: they keep their pace when the game is paused or slowed.
+    double now() const { return world_.time().unscaledTime(); }
+
+    // From sources. start gives the voice its id.
+    std::uint64_t start(AudioVoice voice);
+    void stop(std::uint64_t voiceId);
+    void setVolume(std::uint64_t voiceId, float volume);
+
+  private:
+    World& world_;
+    AudioClipLibrary clips_;
+    std::shared_ptr<AudioOutput> output_;
+    float masterVolume_ = 1;
+    Ref<AudioListener> listener_;
+    std::uint64_t nextVoice_ = 1;
+};
+
+}  // namespace ember

@@ -1,0 +1,129 @@
+#include "engine/input/InputScript.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/World.h"
+#include "engine/scene/SceneLoader.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/UiTarget.h"
+
+namespace ember {
+namespace {
+
+TEST(InputScript, BadLinesAreErrorsNamingTheFileAndLine) {
+    struct Case {
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"0 press Jump\n1 jump", "line 2: unknown command \"jump\""},
+        {"x press Jump", "line 1: bad time \"x\""},
+        {"1 hold Fire1 0.8s", "line 1: bad number of seconds \"0.8s\""},
+        {"1 hold Fire1 -1", "line 1: seconds must not be negative"},
+        {"1 hold Fire1", "line 1: hold needs a button name and seconds"},
+        {"# warm-up\n\n1 axis Vertical 2 1", "line 3: axis value must be in -1..1, got 2"},
+        {"1 axis Vertical nan 1", "line 1: bad axis value \"nan\""},
+        {"1 key Esc", "line 1: unknown key \"Esc\""},
+        {"1 key Escape Space", "line 1: key needs exactly one key name"},
+        {"2 press A\n1 press B", "line 2: time 1 is before the line above it"},
+        {"-1 press A", "line 1: the time must not be negative"},
+        {"9 quit now", "line 1: quit takes nothing after it"},
+        {"  3   # nothing to do", "line 1: a command must follow the time"},
+        {"4 click", "line 1: click needs an object path"},
+    };
+    World world;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        try {
+            InputScript script(world, c.text, "demo.script");
+            ADD_FAILURE() << "parsed";
+        } catch (const LoadError& e) {
+            EXPECT_EQ(std::string(e.what()).find(std::string("demo.script: ") + c.message), 0u)
+                << e.what();
+        }
+    }
+    EXPECT_THROW(InputScript::load(world, "/nonexistent/demo.script"), LoadError);
+}
+
+TEST(InputScript, ReadsNamesWithSpacesAndComments) {
+    World world;
+    InputScript script(world,
+                       "# start\n0.5 press Jump # early\n1 hold Left Trigger 0.5\n"
+                       "1 axis Mouse X -0.5 2\n2 click Canvas/Main Menu/Play\r\n9 quit\n",
+                       "demo.script");
+    const auto& s = script.steps();
+    ASSERT_EQ(s.size(), 5u);
+    EXPECT_EQ(s[0].name, "Jump");
+    EXPECT_EQ(s[1].name, "Left Trigger");
+    EXPECT_DOUBLE_EQ(s[1].seconds, 0.5);
+    EXPECT_EQ(s[2].name, "Mouse X");
+    EXPECT_FLOAT_EQ(s[2].value, -0.5f);
+    EXPECT_EQ(s[3].name, "Canvas/Main Menu/Play");
+    EXPECT_EQ(s[4].line, 6);
+}
+
+TEST(InputScript, PressesLastOneFrameAndHoldsAndAxesTheirSeconds) {
+    World world;
+    auto script = std::make_shared<InputScript>(world,
+                                                "0.5 press Jump\n"
+                                                "1 hold Fire1 0.5\n"
+                                                "1 axis Vertical 0.8 0.25\n"
+                                                "1.5 key Escape\n",
+                                                "demo.script");
+    world.input().addSource(script);
+    world.input().setAxis("Vertical", 0.1f);  // a device's own value stays and adds up
+    Input& in = world.input();
+    int jumpDown = 0, jumpHeld = 0, jumpUp = 0, fireHeld = 0, axisFrames = 0, escapeDown = 0;
+    double firstFire = -1, lastFire = -1;
+    for (int frame = 0; frame < 180; ++frame) {
+        world.frame(1.0 / 60);
+        const double t = world.time().unscaledTime();
+        jumpDown += in.getButtonDown("Jump");
+        jumpHeld += in.getButton("Jump");
+        jumpUp += in.getButtonUp("Jump");
+        if (in.getButton("Fire1")) {
+            ++fireHeld;
+            if (firstFire < 0) firstFire = t;
+            lastFire = t;
+        }
+        if (std::abs(in.getAxis("Vertical") - 0.9f) < 1e-5f) ++axisFrames;
+        escapeDown += in.getKeyDown(Key::Escape);
+    }
+    EXPECT_EQ(jumpDown, 1);
+    EXPECT_EQ(jumpHeld, 1);
+    EXPECT_EQ(jumpUp, 1);
+    EXPECT_EQ(fireHeld, 30);
+    EXPECT_NEAR(firstFire, 1.0, 1e-6);
+    EXPECT_LT(lastFire, 1.5);
+    EXPECT_EQ(axisFrames, 15);
+    EXPECT_FLOAT_EQ(in.getAxis("Vertical"), 0.1f);
+    EXPECT_EQ(escapeDown, 1);
+    EXPECT_FALSE(in.getKey(Key::Escape));
+    EXPECT_TRUE(script->finished());
+}
+
+TEST(InputScript, ClickReachesAButtonAndQuitEndsTheRun) {
+    World world;
+    SceneLoader::loadScene(world, world.scenes().templates(), nlohmann::json::parse(R"({"objects": [
+      {"name": "Manager", "id": "gpm", "components": [{"type": "UiTarget"}]},
+      {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Resume Button", "components": [{"type": "Image"}, {"type": "Button",
+          "onClick": [{"target": {"ref": "gpm"}, "component": "UiTarget", "method": "ping"}]}]}]}
+    ]})"),
+                           "menu.json");
+    world.input().addSource(std::make_shared<InputScript>(
+        world, "0.25 click Canvas/Resume Button\n0.5 quit\n", "demo.script"));
+    auto* target = world.find("Manager")->getComponent<test::UiTarget>();
+
+    for (int i = 0; i < 14; ++i) world.frame(1.0 / 60);
+    EXPECT_TRUE(target->calls.empty());
+    for (int i = 0; i < 20 && !world.quitRequested(); ++i) world.frame(1.0 / 60);
+    EXPECT_EQ(target->calls, std::vector<std::string>{"ping"});
+    EXPECT_TRUE(world.quitRequested());
+    EXPECT_NEAR(world.time().unscaledTime(), 0.5, 1e-4);
+}
+
+}  // namespace
+}  // namespace ember
