@@ -18,8 +18,11 @@ struct Lifeline {
         if (l) ++l->handles;
     }
     static void release(Lifeline* l) {
-        if (l && --l->handles == 0 && !l->alive) delete l;
+        if (l && --l->handles == 0 && !l->alive) destroy(l);
     }
+    // Out of line: the optimiser cannot see that live handles keep the count above zero,
+    // and warns of a use after free that cannot happen.
+    static void destroy(Lifeline* l);
 };
 
 // Base of everything a Ref can point at.
@@ -28,7 +31,7 @@ public:
     Object() : life_(new Lifeline) {}
     virtual ~Object() {
         life_->alive = false;
-        if (life_->handles == 0) delete life_;
+        if (life_->handles == 0) Lifeline::destroy(life_);
     }
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
