@@ -111,7 +111,14 @@ INSTANTIATE_TEST_SUITE_P(
                       BadFlags{{"--hero", "two"}, "--hero"},
                       BadFlags{{"--seconds", "-1"}, "--seconds"},
                       BadFlags{{"--fps", "0"}, "--fps"},
-                      BadFlags{{"--seed"}, "--seed needs a value"}));
+                      BadFlags{{"--seed"}, "--seed needs a value"}),
+    [](const auto& param) {
+        std::string n;
+        for (auto& a : param.param.args)
+            for (char c : a)
+                if (isalnum(static_cast<unsigned char>(c))) n += c;
+        return n + "_" + std::to_string(param.index);
+    });
 
 TEST_F(ProgramTest, BadSceneDataExitsWithTwoNamingFileObjectAndField) {
     fs::copy(EMBER_SOURCE_DIR "/assets", dir / "assets", fs::copy_options::recursive);
