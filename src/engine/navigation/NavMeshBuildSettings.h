@@ -3,6 +3,11 @@
 
 namespace ember {
 
+// How walkable voxels are split into regions before they become polygons: watershed gives
+// the best polygons and costs the most; layers are nearly as good and much cheaper;
+// monotone is the cheapest, with long thin polygons.
+enum class NavMeshPartition { Watershed, Monotone, Layers };
+
 struct NavMeshBuildSettings {
     float agentRadius = 0.5f;
     float agentHeight = 2.0f;
@@ -11,6 +16,7 @@ struct NavMeshBuildSettings {
     float cellSize = 0.3f;    // horizontal voxel size
     float cellHeight = 0.1f;  // vertical voxel size
     int tileSize = 128;       // cells along one side of a tile
+    NavMeshPartition partition = NavMeshPartition::Layers;
     // Tiles are built in parallel; 0 uses every hardware thread (at most 8).
     int threads = 0;
 };

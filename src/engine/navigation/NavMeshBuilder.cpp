@@ -47,7 +47,8 @@ struct TileData {
 
 class TileBuilder {
   public:
-    TileBuilder(const NavMeshInput& input, const rcConfig& base) : input_(input), base_(base) {}
+    TileBuilder(const NavMeshInput& input, const rcConfig& base, NavMeshPartition partition)
+        : input_(input), base_(base), partition_(partition) {}
 
     TileData build(int tx, int ty) {
         rcConfig cfg = base_;
@@ -82,8 +83,9 @@ class TileBuilder {
                                       part.triangleCount, *solid, cfg.walkableClimb))
                 return fail();
         }
-        rcFilterLowHangingWalkableObstacles(&ctx_, cfg.walkableClimb, *solid);
-        rcFilterLedgeSpans(&ctx_, cfg.walkableHeight, cfg.walkableClimb, *solid);
+        // Only upward faces are rasterised, so there are no low obstacles to step onto,
+        // and ledges lose their connections and are eroded like any edge: the ledge
+        // filter, a seventh of the build, would change nothing.
         rcFilterWalkableLowHeightSpans(&ctx_, cfg.walkableHeight, *solid);
 
         std::unique_ptr<rcCompactHeightfield, CompactDeleter> chf(rcAllocCompactHeightfield());
@@ -105,9 +107,22 @@ class TileBuilder {
         // the voxel grid, which is aligned with y = 0.
         chf->bmin[1] -= cfg.ch;
         chf->bmax[1] -= cfg.ch;
-        if (!rcBuildDistanceField(&ctx_, *chf)) return fail();
-        if (!rcBuildRegions(&ctx_, *chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea))
-            return fail();
+        bool regions = false;
+        switch (partition_) {
+            case NavMeshPartition::Watershed:
+                regions = rcBuildDistanceField(&ctx_, *chf) &&
+                          rcBuildRegions(&ctx_, *chf, cfg.borderSize, cfg.minRegionArea,
+                                         cfg.mergeRegionArea);
+                break;
+            case NavMeshPartition::Monotone:
+                regions = rcBuildRegionsMonotone(&ctx_, *chf, cfg.borderSize, cfg.minRegionArea,
+                                                 cfg.mergeRegionArea);
+                break;
+            case NavMeshPartition::Layers:
+                regions = rcBuildLayerRegions(&ctx_, *chf, cfg.borderSize, cfg.minRegionArea);
+                break;
+        }
+        if (!regions) return fail();
 
         std::unique_ptr<rcContourSet, ContoursDeleter> cset(rcAllocContourSet());
         if (!cset ||
@@ -173,6 +188,7 @@ class TileBuilder {
 
     const NavMeshInput& input_;
     const rcConfig& base_;
+    NavMeshPartition partition_;
     rcContext ctx_{false};
     std::vector<unsigned char> areas_;
 };
@@ -270,7 +286,7 @@ NavMeshPtr NavMeshBuilder::build(const NavMeshInput& input, const NavMeshBuildSe
     std::vector<TileData> tiles(static_cast<std::size_t>(tileCount));
     std::atomic<int> next{0};
     auto work = [&] {
-        TileBuilder builder(input, cfg);
+        TileBuilder builder(input, cfg, s.partition);
         for (int i = next++; i < tileCount; i = next++)
             tiles[static_cast<std::size_t>(i)] = builder.build(i % tilesX, i / tilesX);
     };

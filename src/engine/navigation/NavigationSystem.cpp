@@ -46,12 +46,16 @@ void addBox(NavMeshInput& input, const Vector3 (&c)[8], float maxSlope) {
                 const float out = Vector3::dot(n, (c[a] + c[b] + c[d]) / 3.0f - mid);
                 if (out < 0 || (out == 0 && n.y < 0)) n = -n;
                 n = n.normalized();
+                // Only the faces agents stand on matter: side and bottom faces would only
+                // add spans to every column.
+                if (n.y < cosSlope) continue;
                 input.triangles.insert(input.triangles.end(), {base + a, base + b, base + d});
-                input.walkable.push_back(n.y >= cosSlope ? 1 : 0);
+                input.walkable.push_back(1);
+                ++part.triangleCount;
             }
         }
     }
-    part.triangleCount = 12;
+    if (part.triangleCount == 0) return;
     part.bmin[0] = lo.x, part.bmin[1] = lo.y, part.bmin[2] = lo.z;
     part.bmax[0] = hi.x, part.bmax[1] = hi.y, part.bmax[2] = hi.z;
     input.parts.push_back(part);
