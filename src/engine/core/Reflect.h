@@ -320,6 +320,8 @@ void describeInto(TypeInfo& type) {
         phases |= kPhaseLateUpdate;
     if constexpr (!std::is_same_v<decltype(&T::onAnimatorIK), void (Component::*)(int)>)
         phases |= kPhaseAnimatorIK;
+    if constexpr (!std::is_same_v<decltype(&T::start), void (Component::*)()>)
+        phases |= kPhaseStart;
     type.phases_ = phases;
     Reflect<T> r(type);
     T::describe(r);

@@ -71,6 +71,7 @@ enum Phase : std::uint32_t {
     kPhaseUpdate = 1u << 1,
     kPhaseLateUpdate = 1u << 2,
     kPhaseAnimatorIK = 1u << 3,
+    kPhaseStart = 1u << 4,
 };
 
 class TypeInfo {

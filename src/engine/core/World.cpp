@@ -85,21 +85,14 @@ void World::frame(double unscaledDelta) {
 }
 
 void World::runStarts() {
-    // Starts may create objects whose starts join the same pass.
-    for (std::size_t i = 0; i < pendingStart_.size();) {
+    // Starts may create objects whose starts join the same pass (appended, so visited).
+    for (std::size_t i = 0; i < pendingStart_.size(); ++i) {
         Component* c = pendingStart_[i];
-        if (c->removed_ || c->started_) {
-            pendingStart_.erase(pendingStart_.begin() + static_cast<std::ptrdiff_t>(i));
-            continue;
-        }
-        if (!c->enabledCalled_) {
-            ++i;
-            continue;
-        }
+        if (c->removed_ || c->started_ || !c->enabledCalled_) continue;
         c->started_ = true;
-        pendingStart_.erase(pendingStart_.begin() + static_cast<std::ptrdiff_t>(i));
         c->start();
     }
+    std::erase_if(pendingStart_, [](const Component* c) { return c->removed_ || c->started_; });
 }
 
 void World::runPhase(std::vector<Component*>& list, void (Component::*callback)()) {
@@ -185,7 +178,9 @@ void World::syncComponent(Component& c) {
         c.enabledCalled_ = true;
         if (!c.started_ && !c.startQueued_) {
             c.startQueued_ = true;
-            pendingStart_.push_back(&c);
+            // Only classes with a start of their own wait for it; the others are started.
+            if (c.phases_ & kPhaseStart) pendingStart_.push_back(&c);
+            else c.started_ = true;
         }
         c.onEnable();
     } else if (!want && c.enabledCalled_) {
