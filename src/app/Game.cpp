@@ -12,6 +12,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
+#include "engine/platform/DesktopUrlOpener.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/StoredSettings.h"
 #include "state/GameConstants.h"
@@ -95,6 +96,8 @@ int runGame(const Options& options) {
         return 2;
     }
     if (options.seed) world.random().setSeed(*options.seed);
+    // Headless runs (tests, CI) only record the addresses the game asks to open.
+    if (!options.headless) world.application().setUrlOpener(openUrlOnDesktop);
 
     // The front end writes these before the gameplay scene loads; flags stand in for it.
     if (options.mode) GameConstants::activeMode = *options.mode;
