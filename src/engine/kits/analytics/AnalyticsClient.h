@@ -1,0 +1,94 @@
+#pragma once
+// The analytics client: progression, design and ad events and the end of a period of play.
+// Every event is one JSON object a line in <data folder>/analytics.jsonl, written and synced
+// to storage before the call returns, so a crash or power loss loses nothing already
+// reported. The file is the client's queue; a sender drains it.
+//
+// Lines, fields in this order ("time" is seconds since the epoch, because the queue may be
+// sent long after the event happened):
+//   {"type":"progression","status":"start"|"complete"|"fail","part1":..,"part2":..,"score":N,"time":T}
+//   {"type":"design","id":"..","time":T}
+//   {"type":"ad","action":..,"adType":..,"network":..,"placement":..,"time":T}
+//   {"type":"end","time":T}
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ember {
+
+enum class ProgressionStatus { Start, Complete, Fail };
+enum class AdAction { Show, FailedShow, RewardReceived, Clicked };
+enum class AdType { Interstitial, Banner, RewardedVideo };
+
+// The texts written for them: "start", "failedShow", "rewardedVideo" and so on.
+std::string_view toString(ProgressionStatus status);
+std::string_view toString(AdAction action);
+std::string_view toString(AdType type);
+
+class AnalyticsClient {
+  public:
+    static constexpr std::string_view kQueueFileName = "analytics.jsonl";
+
+    // The process-wide client the game reports through. Until configure() it keeps nothing
+    // (and says so once in the log), so tests never write into the player's data folder.
+    // Do not keep the reference across configure(), which replaces the client.
+    static AnalyticsClient& instance();
+    // Replaces the process-wide client with a fresh one on dataDir/analytics.jsonl. The
+    // program calls it once at start with the folder of the stored settings; an empty path
+    // gives back a client that keeps nothing.
+    static void configure(const std::filesystem::path& dataDir);
+
+    // A client that keeps nothing.
+    AnalyticsClient();
+    // Opens or creates dataDir/analytics.jsonl, creating the folder. An incomplete last line
+    // (a write cut short by a crash) is cut off so that the next event starts a clean line.
+    // If the file cannot be used the error is logged and events are held in memory.
+    explicit AnalyticsClient(const std::filesystem::path& dataDir);
+    // Tries once more to write what is still held, then closes the file.
+    ~AnalyticsClient();
+    AnalyticsClient(const AnalyticsClient&) = delete;
+    AnalyticsClient& operator=(const AnalyticsClient&) = delete;
+
+    // Starts the client's period of play. Events are kept whether or not it was called.
+    void initialize();
+    bool initialized() const { return initialized_; }
+
+    void progression(ProgressionStatus status, std::string_view part1, std::string_view part2,
+                     int score);
+    void design(std::string_view id);
+    void ad(AdAction action, AdType adType, std::string_view network, std::string_view placement);
+    // Ends the current period of play.
+    void endSession();
+
+    // The queue file; empty for a client that keeps nothing.
+    const std::filesystem::path& file() const { return file_; }
+    // Events reported but not yet on storage because writing failed; they are written
+    // before the next event.
+    int heldCount() const { return heldCount_; }
+
+    // Every complete event of a queue file, oldest first. An incomplete last line is
+    // skipped; a complete line that is not a JSON object with a "type" text, or a file that
+    // cannot be read, throws std::runtime_error naming the file and the line.
+    static std::vector<nlohmann::json> readQueue(const std::filesystem::path& file);
+
+  private:
+    void append(const nlohmann::ordered_json& event);
+    bool writeHeld();
+    void cutIncompleteTail();
+
+    std::filesystem::path file_;
+    int fd_ = -1;
+    std::int64_t goodSize_ = 0;  // bytes of complete, synced lines
+    std::string held_;
+    int heldCount_ = 0;
+    bool keeps_ = false;
+    bool warnedUnkept_ = false;
+    bool initialized_ = false;
+};
+
+}  // namespace ember
