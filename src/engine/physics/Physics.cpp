@@ -28,8 +28,7 @@ bool Physics::raycast(const Vector3& origin, const Vector3& direction, RaycastHi
 
 bool Physics::raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
                       int layerMask, QueryTriggers triggers) {
-    RaycastHit hit;
-    return current().raycast(origin, direction, hit, maxDistance, layerMask, triggers);
+    return current().raycast(origin, direction, maxDistance, layerMask, triggers);
 }
 
 std::vector<RaycastHit> Physics::raycastAll(const Vector3& origin, const Vector3& direction,

@@ -31,6 +31,12 @@ class PhysicsWorld final : public WorldSystem {
     bool raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
                  float maxDistance = math::kInfinity, int layerMask = kDefaultRaycastLayers,
                  QueryTriggers triggers = QueryTriggers::Ignore);
+    bool raycast(const Vector3& origin, const Vector3& direction,
+                 float maxDistance = math::kInfinity, int layerMask = kDefaultRaycastLayers,
+                 QueryTriggers triggers = QueryTriggers::Ignore) {
+        RaycastHit hit;
+        return raycast(origin, direction, hit, maxDistance, layerMask, triggers);
+    }
     std::vector<RaycastHit> raycastAll(const Vector3& origin, const Vector3& direction,
                                        float maxDistance = math::kInfinity,
                                        int layerMask = kDefaultRaycastLayers,
