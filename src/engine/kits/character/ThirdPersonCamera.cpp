@@ -1,0 +1,57 @@
+#include "engine/kits/character/ThirdPersonCamera.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/kits/character/CharacterQueries.h"
+#include "engine/math/MathUtil.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace ember {
+
+EMBER_REGISTER(ThirdPersonCamera)
+
+void ThirdPersonCamera::describe(Reflect<ThirdPersonCamera>& r) {
+    r.field("target", &ThirdPersonCamera::target)
+        .field("distance", &ThirdPersonCamera::distance)
+        .field("height", &ThirdPersonCamera::height)
+        .field("yaw", &ThirdPersonCamera::yaw)
+        .field("pitch", &ThirdPersonCamera::pitch)
+        .field("minPitch", &ThirdPersonCamera::minPitch)
+        .field("maxPitch", &ThirdPersonCamera::maxPitch)
+        .field("orbitSpeed", &ThirdPersonCamera::orbitSpeed)
+        .field("collisionRadius", &ThirdPersonCamera::collisionRadius)
+        .field("minDistance", &ThirdPersonCamera::minDistance)
+        .field("collisionMask", &ThirdPersonCamera::collisionMask);
+}
+
+void ThirdPersonCamera::lateUpdate() {
+    const float dt = world().time().deltaTime();
+    Input& in = world().input();
+    yaw = math::repeat(yaw + in.getAxis("Mouse X") * orbitSpeed * dt, 360.0f);
+    pitch -= in.getAxis("Mouse Y") * orbitSpeed * dt;
+    snap();
+}
+
+void ThirdPersonCamera::snap() {
+    pitch = math::clamp(pitch, minPitch, std::max(minPitch, maxPitch));
+    Transform* t = target.get();
+    if (!t) return;
+    const Vector3 pivot = t->position() + Vector3::up() * height;
+    const Quaternion rotation = Quaternion::euler(pitch, yaw, 0);
+    const Vector3 back = rotation * Vector3::back();
+    float reach = std::max(0.0f, distance);
+    // The target's own colliders (those of the body it belongs to) never count as a wall.
+    const Rigidbody* body = t->gameObject().getComponentInParent<Rigidbody>();
+    const Transform& self = body ? body->transform() : *t;
+    RaycastHit hit;
+    if (reach > 0 &&
+        CharacterQueries::sphereCast(self, pivot, collisionRadius, back, hit, reach, collisionMask))
+        reach = std::max(std::min(minDistance, reach), hit.distance);
+    transform().setPosition(pivot + back * reach);
+    transform().setRotation(rotation);
+}
+
+}  // namespace ember

@@ -1,0 +1,39 @@
+#pragma once
+// The main camera behind the hero: orbits a point `height` above the target with the axes
+// "Mouse X" (yaw) and "Mouse Y" (pitch, held between minPitch and maxPitch), looks at that
+// point from `distance` away, and pulls in when something solid lies in between. A vehicle
+// takes the camera over by disabling this component and gives it back by enabling it.
+
+#include "engine/core/Component.h"
+#include "engine/core/Reflect.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Physics.h"
+
+namespace ember {
+
+class ThirdPersonCamera : public Component {
+    EMBER_COMPONENT(ThirdPersonCamera, Component)
+
+  public:
+    Ref<Transform> target;
+    float distance = 4.0f;
+    float height = 1.6f;
+    // Current orbit angles in degrees; positive pitch looks down on the target.
+    float yaw = 0.0f;
+    float pitch = 15.0f;
+    float minPitch = -20.0f;
+    float maxPitch = 60.0f;
+    float orbitSpeed = 180.0f;  // degrees per second at full axis
+    // The camera is a sphere of this radius when it pulls in, and comes no closer than
+    // minDistance.
+    float collisionRadius = 0.2f;
+    float minDistance = 0.4f;
+    int collisionMask = kDefaultRaycastLayers;
+
+    // Places the camera for the current angles at once.
+    void snap();
+
+    void lateUpdate() override;
+};
+
+}  // namespace ember
