@@ -12,9 +12,11 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
+#include "engine/kits/analytics/AnalyticsClient.h"
 #include "engine/platform/DesktopUrlOpener.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/StoredSettings.h"
+#include "services/MavoAdHandler.h"
 #include "state/GameConstants.h"
 
 #ifndef EMBER_DEFAULT_ASSETS
@@ -85,8 +87,12 @@ int runGame(const Options& options) {
         return 2;
     }
 
-    StoredSettings settings(options.dataDir.value_or(StoredSettings::defaultDataDir()));
+    const std::filesystem::path dataDir =
+        options.dataDir.value_or(StoredSettings::defaultDataDir());
+    StoredSettings settings(dataDir);
+    AnalyticsClient::configure(dataDir);
     World world;
+    MavoAdHandler::RunOnStart(world);
     world.setSettings(&settings);
     std::shared_ptr<InputScript> script;
     try {

@@ -1,0 +1,61 @@
+#include "services/MavoAdHandler.h"
+
+#include "engine/core/World.h"
+#include "engine/scene/SceneManager.h"
+#include "services/AdCalls.h"
+#include "services/Analytics.h"
+#include "state/GameConstants.h"
+
+namespace ember {
+
+void MavoAdHandler::initializeSDK(bool consent) {
+    if (GameConstants::firstTimeCheck) return;
+    GameConstants::firstTimeCheck = true;
+    // The second network's consent record ("gdpr", "consent" = consent) is handed over by
+    // the controller's network client, which comes with the controller.
+    (void)consent;
+    if (AdCalls::instance) AdCalls::instance->initializeSDK();
+    Analytics::initialize(true);
+}
+
+void MavoAdHandler::showPlayButtonInterstitial() {
+    if (AdCalls::instance) AdCalls::instance->showInterstitial();
+}
+
+void MavoAdHandler::showExitInterstitial() {
+    if (AdCalls::instance) AdCalls::instance->showInterstitial();
+}
+
+void MavoAdHandler::showSuccessInterstitial() {
+    if (AdCalls::instance) AdCalls::instance->showInterstitial();
+}
+
+void MavoAdHandler::showFailureInterstitial() {
+    if (AdCalls::instance) AdCalls::instance->showInterstitial();
+}
+
+void MavoAdHandler::showPauseInterstitial() {
+    if (AdCalls::instance) AdCalls::instance->showInterstitial();
+}
+
+void MavoAdHandler::showMREC() {
+    if (AdCalls::instance) AdCalls::instance->showBigBanner();
+}
+
+void MavoAdHandler::hideMREC() {
+    if (AdCalls::instance) AdCalls::instance->hideBigBanner();
+}
+
+void MavoAdHandler::hideBanner() {
+    if (AdCalls::instance) AdCalls::instance->HideBanner();
+}
+
+void MavoAdHandler::RunOnStart(World& world) {
+    world.application().onQuitting([&world] { Quit(world); });
+}
+
+void MavoAdHandler::Quit(World& world) {
+    Analytics::LogEvent("GameExitted", world.scenes().activeScene(), 1);
+}
+
+}  // namespace ember
