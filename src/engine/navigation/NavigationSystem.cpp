@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/NavMeshCache.h"
 #include "engine/navigation/NavMeshSource.h"
 #include "engine/navigation/NavigationSystemImpl.h"
 
@@ -66,7 +67,7 @@ double cross2(const Vector3& o, const Vector3& a, const Vector3& b) {
            static_cast<double>(a.z - o.z) * (b.x - o.x);
 }
 
-void addObstacle(NavMeshInput& input, const Vector3 (&c)[8], float maxClimb) {
+void addObstacle(NavMeshInput& input, const Vector3 (&c)[8], float maxClimb, float margin) {
     // Convex hull of the footprint (monotone chain over x, z).
     std::vector<Vector3> pts(std::begin(c), std::end(c));
     std::sort(pts.begin(), pts.end(), [](const Vector3& a, const Vector3& b) {
@@ -84,6 +85,24 @@ void addObstacle(NavMeshInput& input, const Vector3 (&c)[8], float maxClimb) {
     }
     hull.resize(k > 1 ? k - 1 : k);
     if (hull.size() < 3) return;  // no footprint
+
+    // Voxels are cut out when their centres are inside, so the cut can fall short of the
+    // footprint by up to a cell; widening it by half a cell centres the error. The chain
+    // above runs counter-clockwise, so (dz, -dx) points out of each edge.
+    if (margin > 0) {
+        const std::size_t n = hull.size();
+        std::vector<Vector3> grown(n);
+        auto normal = [&](std::size_t a, std::size_t b) {
+            const Vector3 d = hull[b] - hull[a];
+            return Vector3{d.z, 0, -d.x}.normalized();
+        };
+        for (std::size_t i = 0; i < n; ++i) {
+            const Vector3 n1 = normal((i + n - 1) % n, i), n2 = normal(i, (i + 1) % n);
+            const float c1 = 1 + Vector3::dot(n1, n2);
+            grown[i] = c1 > 1e-3f ? hull[i] + (n1 + n2) * (margin / c1) : hull[i];
+        }
+        hull = std::move(grown);
+    }
 
     NavMeshInput::Obstacle ob;
     float ylo = c[0].y, yhi = c[0].y;
@@ -180,6 +199,7 @@ bool NavigationSystem::build() {
     impl_->query.reset();
     impl_->mesh.reset();
     impl_->noMeshReported = false;
+    meshFromCache_ = false;
 
     NavMeshInput input;
     for (NavMeshSource* s : world_.findObjectsOfType<NavMeshSource>()) {
@@ -187,7 +207,7 @@ bool NavigationSystem::build() {
         Vector3 corners[8];
         s->worldCorners(corners);
         if (s->kind == NavMeshSourceKind::Obstacle)
-            addObstacle(input, corners, settings_.maxClimb);
+            addObstacle(input, corners, settings_.maxClimb, settings_.cellSize * 0.5f);
         else
             addBox(input, corners, settings_.maxSlope);
     }
@@ -197,7 +217,14 @@ bool NavigationSystem::build() {
         return false;
     }
     std::string error;
-    impl_->mesh = NavMeshBuilder::build(input, settings_, error);
+    const bool cached = !settings_.cacheDirectory.empty();
+    const std::uint64_t key = cached ? NavMeshCache::key(input, settings_) : 0;
+    if (cached) impl_->mesh = NavMeshCache::load(settings_.cacheDirectory, key);
+    meshFromCache_ = impl_->mesh != nullptr;
+    if (!impl_->mesh) {
+        impl_->mesh = NavMeshBuilder::build(input, settings_, error);
+        if (impl_->mesh && cached) NavMeshCache::save(settings_.cacheDirectory, key, *impl_->mesh);
+    }
     if (!impl_->mesh) {
         Log::warning("NavMesh: " + error + "; agents stay still and sampling fails");
         impl_->noMeshReported = true;

@@ -24,6 +24,8 @@ class NavigationSystem : public WorldSystem {
     // previous one; agents are placed on the new mesh. False when there is no mesh.
     bool build();
     bool hasMesh() const;
+    // Whether the current mesh was read from the cache rather than built.
+    bool meshFromCache() const { return meshFromCache_; }
 
     void sceneLoaded() override;
     void lateFrame() override;
@@ -47,6 +49,7 @@ class NavigationSystem : public WorldSystem {
 
     World& world_;
     NavMeshBuildSettings settings_;
+    bool meshFromCache_ = false;
     std::unique_ptr<Impl> impl_;
 };
 

@@ -215,8 +215,11 @@ TEST_F(NavFixture, TriangulationAndPathsKeepOutOfObstacles) {
     ASSERT_GE(path.corners.size(), 3u);
     EXPECT_TRUE(approxEqual(path.corners.front(), {-10, 0, 0}, 0.2f));
     EXPECT_TRUE(approxEqual(path.corners.back(), {10, 0, 0}, 0.2f));
-    for (std::size_t i = 1; i + 1 < path.corners.size(); ++i)
-        EXPECT_GT(std::fabs(path.corners[i].z), 8.0f);
+    // Round an end of the wall, clear of it by about the agent's radius.
+    for (std::size_t i = 1; i + 1 < path.corners.size(); ++i) {
+        EXPECT_GT(std::fabs(path.corners[i].z), 8.3f);
+        EXPECT_GT(std::fabs(path.corners[i].x), 1.3f);
+    }
 }
 
 TEST_F(NavFixture, SceneWithoutWalkableGeometrySaysSoOnceAndNothingMoves) {
