@@ -20,9 +20,11 @@ namespace fs = std::filesystem;
 namespace ember {
 namespace {
 
+// Never destroyed: its events are on storage as each call returns, and a destructor run
+// at exit could log after the log itself is gone.
 std::unique_ptr<AnalyticsClient>& processClient() {
-    static std::unique_ptr<AnalyticsClient> client;
-    return client;
+    static auto* client = new std::unique_ptr<AnalyticsClient>;
+    return *client;
 }
 
 std::string errorText(int err) {
