@@ -1,0 +1,72 @@
+#pragma once
+// Runs the real embercity program in a child process and collects what it left behind: exit
+// status, standard output and error, and the files of a data folder.
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace ember::test {
+
+struct ProgramOutcome {
+    int status = -1;
+    std::string out, err;
+};
+
+inline std::string slurpFile(const std::filesystem::path& p) {
+    std::ifstream in(p);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+inline std::vector<std::string> fileLines(const std::filesystem::path& p) {
+    std::ifstream in(p);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// The analytics queue of a data folder, one event a line.
+inline std::vector<nlohmann::json> analyticsEvents(const std::filesystem::path& dataDir) {
+    std::vector<nlohmann::json> events;
+    for (const std::string& line : fileLines(dataDir / "analytics.jsonl"))
+        if (!line.empty()) events.push_back(nlohmann::json::parse(line));
+    return events;
+}
+
+// Standard output and error go to files in `scratch`, so a long run cannot fill a pipe.
+inline ProgramOutcome runProgram(const std::filesystem::path& binary,
+                                 const std::vector<std::string>& args,
+                                 const std::filesystem::path& scratch) {
+    ProgramOutcome r;
+    const std::filesystem::path out = scratch / "stdout", err = scratch / "stderr";
+    std::vector<std::string> argStore = args;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ::dup2(o, 1);
+        ::dup2(e, 2);
+        std::vector<char*> argv{const_cast<char*>(binary.c_str())};
+        for (auto& a : argStore) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        ::execv(binary.c_str(), argv.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    r.out = slurpFile(out);
+    r.err = slurpFile(err);
+    return r;
+}
+
+}  // namespace ember::test
