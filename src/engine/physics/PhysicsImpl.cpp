@@ -16,6 +16,8 @@ namespace {
 // A new contact counts once the shapes are this close; it lasts while the library keeps
 // any point for the pair, so resting bodies do not re-enter on every jitter.
 constexpr float kEnterDistance = 0.01f;
+// Trigger leaves are kept this much larger, so a trigger moving a little stays in place.
+constexpr float kTriggerMargin = 0.2f;
 
 btTransform poseOf(const shapes::Geom& g) {
     return btTransform(toBt(g.rotation), toBt(g.center));
@@ -94,6 +96,7 @@ PhysicsImpl::~PhysicsImpl() {
     }
     for (auto& e : colliders) {
         if (e->object) dynamics.removeCollisionObject(e->object.get());
+        if (e->leaf) triggerTree.remove(e->leaf);
         e->collider->system_ = nullptr;
         e->collider->entry_ = nullptr;
     }
@@ -105,11 +108,13 @@ PhysicsImpl::~PhysicsImpl() {
 ColliderEntry& PhysicsImpl::addCollider(Collider& c) {
     auto e = std::make_unique<ColliderEntry>();
     e->collider = &c;
+    e->transform = &c.transform();
     e->id = nextId++;
     e->index = colliders.size();
     ColliderEntry& ref = *e;
     colliders.push_back(std::move(e));
-    structureDirty = true;
+    scan.push_back({ref.transform, 0});
+    markDirty(ref);
     return ref;
 }
 
@@ -117,18 +122,22 @@ void PhysicsImpl::removeCollider(ColliderEntry& e) {
     detach(e);
     forgetPairs(e.id);
     if (e.shape) retired.push_back(std::move(e.shape));
+    if (e.needsRefresh) std::erase(dirty, &e);
     const std::size_t i = e.index;
     if (i + 1 != colliders.size()) {
         colliders[i] = std::move(colliders.back());
         colliders[i]->index = i;
+        scan[i] = scan.back();
     }
     colliders.pop_back();
+    scan.pop_back();
     structureDirty = true;
 }
 
 BodyEntry& PhysicsImpl::addBody(Rigidbody& rb) {
     auto b = std::make_unique<BodyEntry>();
     b->rb = &rb;
+    b->transform = &rb.transform();
     b->index = bodies.size();
     b->empty = std::make_unique<btEmptyShape>();
     btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, b->empty.get(), btVector3(1, 1, 1));
@@ -147,7 +156,7 @@ BodyEntry& PhysicsImpl::addBody(Rigidbody& rb) {
     BodyEntry& ref = *b;
     bodies.push_back(std::move(b));
     for (Collider* c : rb.gameObject().getComponentsInChildren<Collider>())
-        if (c->entry_) c->entry_->needsRefresh = true;
+        if (c->entry_) markDirty(*c->entry_);
     structureDirty = true;
     return ref;
 }
@@ -158,11 +167,11 @@ void PhysicsImpl::removeBody(BodyEntry& b) {
     for (ColliderEntry* e : b.solids) {
         e->body = nullptr;
         e->attached = false;
-        e->needsRefresh = true;
+        markDirty(*e);
     }
     for (ColliderEntry* e : b.triggers) {
         e->body = nullptr;
-        e->needsRefresh = true;
+        markDirty(*e);
     }
     bodyByTransform.erase(&b.rb->transform());
     // Solids' shapes may still be referenced by the body's compound until it is gone.
@@ -175,6 +184,11 @@ void PhysicsImpl::removeBody(BodyEntry& b) {
     structureDirty = true;
 }
 
+bool PhysicsImpl::wantsWorld(const BodyEntry& b) {
+    // A kinematic body without solid colliders touches nothing the library simulates.
+    return !b.solids.empty() || !b.rb->isKinematic_;
+}
+
 void PhysicsImpl::applyBodyProps(BodyEntry& b) {
     Rigidbody& rb = *b.rb;
     btRigidBody& body = *b.body;
@@ -183,6 +197,11 @@ void PhysicsImpl::applyBodyProps(BodyEntry& b) {
     if (readd) {
         dynamics.removeRigidBody(&body);
         b.inWorld = false;
+    }
+    if (kinematic != b.kinematic) {
+        // Re-added with the filter groups of its new kind at the next sync.
+        b.shapeDirty = true;
+        structureDirty = true;
     }
     b.kinematic = kinematic;
     int flags = body.getCollisionFlags() &
@@ -221,17 +240,18 @@ void PhysicsImpl::applyBodyProps(BodyEntry& b) {
     body.setAngularFactor(
         btVector3(keep(kFreezeRotationX), keep(kFreezeRotationY), keep(kFreezeRotationZ)));
     body.updateInertiaTensor();
-    if (readd) {
-        dynamics.addRigidBody(&body);
-        b.inWorld = true;
-    }
+}
+
+void PhysicsImpl::markDirty(ColliderEntry& e) {
+    if (!e.needsRefresh) dirty.push_back(&e);
+    e.needsRefresh = true;
+    structureDirty = true;
 }
 
 void PhysicsImpl::forgetPairs(std::uint32_t id) {
     std::erase_if(triggerPairs,
                   [id](const PairRecord& p) { return p.a->id == id || p.b->id == id; });
-    std::erase_if(contacts,
-                  [id](const ContactRecord& p) { return p.a->id == id || p.b->id == id; });
+    std::erase_if(contacts, [id](const PairRecord& p) { return p.a->id == id || p.b->id == id; });
 }
 
 // ---- transforms and shapes -------------------------------------------------
@@ -247,32 +267,42 @@ void PhysicsImpl::sync() {
     if (!structureDirty && Transform::latestVersion() == syncedVersion) return;
     for (auto& bp : bodies) {
         BodyEntry& b = *bp;
-        const Transform& t = b.rb->transform();
+        const Transform& t = *b.transform;
         const std::uint64_t v = t.hierarchyVersion();
         if (v != b.version) {
             teleport(b, t.position(), t.rotation());
             b.version = v;
         }
     }
-    for (auto& ep : colliders) {
-        ColliderEntry& e = *ep;
-        const std::uint64_t v = e.collider->transform().hierarchyVersion();
-        if (v != e.version || e.needsRefresh) refresh(e, v);
+    for (std::size_t i = 0; i < dirty.size(); ++i) {
+        ColliderEntry& e = *dirty[i];
+        if (e.needsRefresh) refresh(e, e.transform->hierarchyVersion());
+    }
+    dirty.clear();
+    for (std::size_t i = 0; i < scan.size(); ++i) {
+        const std::uint64_t v = scan[i].transform->hierarchyVersion();
+        if (v != scan[i].version) refresh(*colliders[i], v);
     }
     for (auto& bp : bodies)
         if (bp->shapeDirty) rebuildBody(*bp);
     retired.clear();
+    const std::size_t added = proxiesAdded - proxiesAtOptimize;
+    if (added >= 64 && added * 8 >= colliders.size()) {
+        broadphase.optimize();
+        proxiesAtOptimize = proxiesAdded;
+        optimizeAfterSteps = 3;
+    }
     structureDirty = false;
     syncedVersion = Transform::latestVersion();
 }
 
 void PhysicsImpl::refresh(ColliderEntry& e, std::uint64_t version) {
     Collider& c = *e.collider;
-    BodyEntry* owner = findOwner(c.transform());
+    BodyEntry* owner = findOwner(*e.transform);
     const shapes::Geom g = c.worldGeom();
     e.geom = g;
     g.bounds(e.aabbMin, e.aabbMax);
-    const bool newShape = !e.shape || !sameSizes(g, e.shapeGeom);
+    const bool newShape = !c.isTrigger() && (!e.shape || !sameSizes(g, e.shapeGeom));
     if (newShape) {
         if (e.shape) retired.push_back(std::move(e.shape));
         e.shape = makeShape(g);
@@ -284,7 +314,10 @@ void PhysicsImpl::refresh(ColliderEntry& e, std::uint64_t version) {
     else if (newShape && e.body)
         e.body->shapeDirty = true;
     const btTransform pose = poseOf(g);
-    if (e.object) {
+    if (e.leaf) {
+        btDbvtVolume volume = btDbvtVolume::FromMM(toBt(e.aabbMin), toBt(e.aabbMax));
+        triggerTree.update(e.leaf, volume, kTriggerMargin);
+    } else if (e.object) {
         e.object->setWorldTransform(pose);
         dynamics.updateSingleAabb(e.object.get());
     } else if (e.body) {
@@ -302,7 +335,7 @@ void PhysicsImpl::refresh(ColliderEntry& e, std::uint64_t version) {
             }
         }
     }
-    e.version = version;
+    scan[e.index].version = version;
     e.needsRefresh = false;
 }
 
@@ -310,6 +343,10 @@ void PhysicsImpl::detach(ColliderEntry& e) {
     if (e.object) {
         dynamics.removeCollisionObject(e.object.get());
         e.object.reset();
+    }
+    if (e.leaf) {
+        triggerTree.remove(e.leaf);
+        e.leaf = nullptr;
     }
     if (e.body) {
         BodyEntry& b = *e.body;
@@ -324,26 +361,24 @@ void PhysicsImpl::attach(ColliderEntry& e, BodyEntry* owner) {
     detach(e);
     e.body = owner;
     e.trigger = e.collider->isTrigger();
-    if (e.trigger || !owner) {
+    if (e.trigger) {
+        btDbvtVolume volume = btDbvtVolume::FromMM(toBt(e.aabbMin), toBt(e.aabbMax));
+        volume.Expand(btVector3(kTriggerMargin, kTriggerMargin, kTriggerMargin));
+        e.leaf = triggerTree.insert(volume, &e);
+        if (owner) owner->triggers.push_back(&e);
+    } else if (!owner) {
         auto obj = std::make_unique<btCollisionObject>();
         obj->setCollisionShape(e.shape.get());
         obj->setUserPointer(&e);
         obj->setUserIndex(kColliderObject);
         obj->setWorldTransform(poseOf(e.geom));
-        if (e.trigger) {
-            // Triggers never pair inside the library; findTriggers tests them itself.
-            obj->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
-                                   btCollisionObject::CF_NO_CONTACT_RESPONSE);
-            dynamics.addCollisionObject(obj.get(), btBroadphaseProxy::SensorTrigger, 0);
-        } else {
-            obj->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
-            dynamics.addCollisionObject(
-                obj.get(), btBroadphaseProxy::StaticFilter,
-                btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
-        }
+        obj->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+        dynamics.addCollisionObject(obj.get(), btBroadphaseProxy::StaticFilter,
+                                    btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+        // Static objects sleep, so the library never recomputes their bounds; refresh does.
         obj->forceActivationState(ISLAND_SLEEPING);
         e.object = std::move(obj);
-        if (owner) owner->triggers.push_back(&e);
+        ++proxiesAdded;
     } else {
         owner->solids.push_back(&e);
         owner->shapeDirty = true;
@@ -371,8 +406,11 @@ void PhysicsImpl::rebuildBody(BodyEntry& b) {
     old.reset();
     b.shapeDirty = false;
     applyBodyProps(b);
-    dynamics.addRigidBody(&body);
-    b.inWorld = true;
+    b.shapeDirty = false;
+    if (wantsWorld(b)) {
+        dynamics.addRigidBody(&body);
+        b.inWorld = true;
+    }
 }
 
 void PhysicsImpl::teleport(BodyEntry& b, const Vector3& p, const Quaternion& q) {
@@ -390,7 +428,6 @@ void PhysicsImpl::step(float dt) {
     sync();
     for (auto& bp : bodies) {
         BodyEntry& b = *bp;
-        if (!b.inWorld) continue;
         btRigidBody& body = *b.body;
         if (b.hasMovePosition || b.hasMoveRotation) {
             btTransform tr = body.getWorldTransform();
@@ -406,35 +443,56 @@ void PhysicsImpl::step(float dt) {
             b.hasMovePosition = b.hasMoveRotation = false;
             b.writeBack = true;
         }
-        if (b.kinematic)
-            b.preVelocity = dt > 0
-                                ? fromBt(body.getWorldTransform().getOrigin() - b.lastPosition) / dt
-                                : Vector3::zero();
-        else
+        if (b.kinematic) {
+            const btVector3 v = dt > 0
+                                    ? (body.getWorldTransform().getOrigin() - b.lastPosition) / dt
+                                    : btVector3(0, 0, 0);
+            b.preVelocity = fromBt(v);
+            if (!b.inWorld) body.setLinearVelocity(v);
+        } else {
             b.preVelocity = fromBt(body.getLinearVelocity());
+        }
         b.wasActive = body.isActive();
     }
     dynamics.stepSimulation(dt, 0, dt);
+    if (optimizeAfterSteps > 0 && --optimizeAfterSteps == 0) broadphase.optimize();
     for (auto& bp : bodies) {
         BodyEntry& b = *bp;
-        if (!b.inWorld) continue;
         btRigidBody& body = *b.body;
-        if ((!b.kinematic && (b.wasActive || body.isActive())) || b.writeBack) {
+        const bool moved = b.inWorld && !b.kinematic && (b.wasActive || body.isActive());
+        if (moved || b.writeBack) {
             const btTransform& tr = body.getWorldTransform();
             Transform& t = b.rb->transform();
             t.setPosition(fromBt(tr.getOrigin()));
             t.setRotation(fromBt(tr.getRotation()));
-            if (!b.kinematic) dynamics.updateSingleAabb(&body);
+            if (moved) dynamics.updateSingleAabb(&body);
             b.version = t.hierarchyVersion();
             b.writeBack = false;
         }
         b.lastPosition = body.getWorldTransform().getOrigin();
     }
-    sync();
+    syncBodies();
     findContacts();
     findTriggers();
     for (std::size_t i = 0; i < particleSystems.size(); ++i) particleSystems[i]->step(dt, *this);
     deliverEvents();
+}
+
+void PhysicsImpl::syncBodies() {
+    // Only bodies moved since the full sync at the start of the step; every collider under
+    // a body's object belongs to a body, so nothing else can have moved.
+    for (auto& bp : bodies) {
+        BodyEntry& b = *bp;
+        auto follow = [&](ColliderEntry& e) {
+            const std::uint64_t v = e.transform->hierarchyVersion();
+            if (v != scan[e.index].version || e.needsRefresh) refresh(e, v);
+        };
+        for (std::size_t i = 0; i < b.solids.size(); ++i) follow(*b.solids[i]);
+        for (std::size_t i = 0; i < b.triggers.size(); ++i) follow(*b.triggers[i]);
+    }
+    for (auto& bp : bodies)
+        if (bp->shapeDirty) rebuildBody(*bp);
+    if (!structureDirty) syncedVersion = Transform::latestVersion();
 }
 
 namespace {
@@ -455,7 +513,7 @@ ColliderEntry* entryOf(const btCollisionObject* co, int index) {
 }  // namespace
 
 void PhysicsImpl::findContacts() {
-    contactScratch.clear();
+    contactPoints.clear();
     const int manifolds = dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -465,67 +523,50 @@ void PhysicsImpl::findContacts() {
             ColliderEntry* a = entryOf(m->getBody0(), pt.m_index0);
             ColliderEntry* b = entryOf(m->getBody1(), pt.m_index1);
             if (!a || !b || a == b) continue;
-            ContactRecord r;
-            r.key = pairKey(a->id, b->id);
-            r.a = a;
-            r.b = b;
-            r.minDistance = pt.getDistance();
-            r.count = 1;
-            r.points[0] = {fromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f),
-                           fromBt(pt.m_normalWorldOnB), pt.getDistance()};
-            contactScratch.push_back(r);
+            contactPoints.push_back({pairKey(a->id, b->id), a, b, pt.getDistance(), &pt});
         }
     }
-    std::sort(contactScratch.begin(), contactScratch.end());
-    // Merge the points of each pair into its first record.
-    std::size_t out = 0;
-    for (std::size_t i = 0; i < contactScratch.size(); ++i) {
-        ContactRecord& r = contactScratch[i];
-        if (out > 0 && contactScratch[out - 1].key == r.key) {
-            ContactRecord& into = contactScratch[out - 1];
-            into.minDistance = std::min(into.minDistance, r.minDistance);
-            if (into.count < ContactRecord::kMaxPoints) {
-                ContactPoint p = r.points[0];
-                if (r.a != into.a) p.normal = -p.normal;
-                into.points[into.count++] = p;
+    std::sort(contactPoints.begin(), contactPoints.end());
+    contactNext.clear();
+    auto velocity = [](const ColliderEntry& e) {
+        return e.body ? e.body->preVelocity : Vector3::zero();
+    };
+    for (std::size_t i = 0; i < contactPoints.size();) {
+        std::size_t end = i + 1;
+        float closest = contactPoints[i].distance;
+        while (end < contactPoints.size() && contactPoints[end].key == contactPoints[i].key)
+            closest = std::min(closest, contactPoints[end++].distance);
+        const ContactRecord& first = contactPoints[i];
+        const PairRecord pair{first.key, first.a, first.b};
+        const bool known = std::binary_search(contacts.begin(), contacts.end(), pair);
+        if (known || closest <= kEnterDistance) {
+            contactNext.push_back(pair);
+            if (!known) {
+                auto side = [&](ColliderEntry& self, ColliderEntry& other) {
+                    Collision c;
+                    c.collider = other.collider;
+                    c.gameObject = &other.collider->gameObject();
+                    c.rigidbody = other.body ? other.body->rb : nullptr;
+                    c.relativeVelocity = velocity(other) - velocity(self);
+                    for (std::size_t k = i; k < end && c.contacts.size() < 4; ++k) {
+                        const btManifoldPoint& pt = *contactPoints[k].point;
+                        // The library's normal points from its second side to its first.
+                        const float towardsSelf = contactPoints[k].a == &self ? 1.0f : -1.0f;
+                        c.contacts.push_back(
+                            {fromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f),
+                             fromBt(pt.m_normalWorldOnB) * towardsSelf, pt.getDistance()});
+                    }
+                    collisions.push_back(std::move(c));
+                    queueContactSide(self, other, EventKind::CollisionEnter,
+                                     static_cast<int>(collisions.size() - 1));
+                };
+                side(*first.a, *first.b);
+                side(*first.b, *first.a);
             }
-        } else {
-            contactScratch[out++] = r;
         }
+        i = end;
     }
-    contactScratch.resize(out);
-
-    std::size_t keep = 0;
-    for (std::size_t i = 0; i < contactScratch.size(); ++i) {
-        ContactRecord& r = contactScratch[i];
-        const bool known = std::binary_search(contacts.begin(), contacts.end(), r);
-        if (!known && r.minDistance > kEnterDistance) continue;
-        if (!known) {
-            auto velocity = [](const ColliderEntry& e) {
-                return e.body ? e.body->preVelocity : Vector3::zero();
-            };
-            auto side = [&](ColliderEntry& self, ColliderEntry& other, float flip) {
-                Collision c;
-                c.collider = other.collider;
-                c.gameObject = &other.collider->gameObject();
-                c.rigidbody = other.body ? other.body->rb : nullptr;
-                c.relativeVelocity = velocity(other) - velocity(self);
-                for (int k = 0; k < r.count; ++k) {
-                    ContactPoint p = r.points[k];
-                    p.normal = p.normal * flip;
-                    c.contacts.push_back(p);
-                }
-                collisions.push_back(std::move(c));
-                queueContactSide(self, other, EventKind::CollisionEnter,
-                                 static_cast<int>(collisions.size() - 1));
-            };
-            side(*r.a, *r.b, 1.0f);
-            side(*r.b, *r.a, -1.0f);
-        }
-        contactScratch[keep++] = r;
-    }
-    contactScratch.resize(keep);
-    contacts.swap(contactScratch);
+    contacts.swap(contactNext);
 }
 
 void PhysicsImpl::findTriggers() {
@@ -534,15 +575,13 @@ void PhysicsImpl::findTriggers() {
         ColliderEntry& t = *tp;
         if (!t.trigger || !t.attached) continue;
         const bool tBody = t.actsAsBody();
-        walkBox(t.aabbMin, t.aabbMax, [&](const btBroadphaseProxy* proxy) {
-            forEntries(proxy, [&](ColliderEntry& x) {
-                if (&x == &t || !x.attached) return;
-                if (x.body && x.body == t.body) return;
-                if (x.trigger && x.id < t.id) return;  // that trigger's own walk finds the pair
-                if (!tBody && !x.actsAsBody()) return;
-                if (!boxesOverlap(t, x) || !shapes::overlaps(t.geom, x.geom)) return;
-                triggerScratch.push_back({pairKey(t.id, x.id), &t, &x});
-            });
+        walkBox(t.aabbMin, t.aabbMax, true, [&](ColliderEntry& x) {
+            if (&x == &t || !x.attached) return;
+            if (x.body && x.body == t.body) return;
+            if (x.trigger && x.id < t.id) return;  // that trigger's own walk finds the pair
+            if (!tBody && !x.actsAsBody()) return;
+            if (!boxesOverlap(t, x) || !shapes::overlaps(t.geom, x.geom)) return;
+            triggerScratch.push_back({pairKey(t.id, x.id), &t, &x});
         });
     }
     std::sort(triggerScratch.begin(), triggerScratch.end());
@@ -646,22 +685,21 @@ void PhysicsImpl::deliverEvents() {
 
 // ---- queries ---------------------------------------------------------------
 
+// The layer is read after the shape test: most leaves a ray reaches are missed, and the
+// layer lives on the object, one more memory access away.
 ColliderEntry* PhysicsImpl::raycast(const Vector3& origin, const Vector3& direction,
                                     float maxDistance, int layerMask, bool triggers,
                                     shapes::Hit& hit) {
     sync();
     ColliderEntry* best = nullptr;
     float limit = maxDistance;
-    walkRay(origin, direction, limit, 0, [&](const btBroadphaseProxy* proxy) {
-        forEntries(proxy, [&](ColliderEntry& e) {
-            if (!(layerMask & e.layerBit()) || (e.trigger && !triggers)) return;
-            shapes::Hit h;
-            if (shapes::raycast(e.geom, origin, direction, limit, h)) {
-                limit = h.distance;
-                hit = h;
-                best = &e;
-            }
-        });
+    walkRay(origin, direction, limit, 0, triggers, [&](ColliderEntry& e) {
+        shapes::Hit h;
+        if (shapes::raycast(e.geom, origin, direction, limit, h) && (layerMask & e.layerBit())) {
+            limit = h.distance;
+            hit = h;
+            best = &e;
+        }
     });
     return best;
 }
@@ -671,12 +709,10 @@ void PhysicsImpl::raycastAll(const Vector3& origin, const Vector3& direction, fl
                              std::vector<std::pair<ColliderEntry*, shapes::Hit>>& out) {
     sync();
     float limit = maxDistance;
-    walkRay(origin, direction, limit, 0, [&](const btBroadphaseProxy* proxy) {
-        forEntries(proxy, [&](ColliderEntry& e) {
-            if (!(layerMask & e.layerBit()) || (e.trigger && !triggers)) return;
-            shapes::Hit h;
-            if (shapes::raycast(e.geom, origin, direction, limit, h)) out.emplace_back(&e, h);
-        });
+    walkRay(origin, direction, limit, 0, triggers, [&](ColliderEntry& e) {
+        shapes::Hit h;
+        if (shapes::raycast(e.geom, origin, direction, limit, h) && (layerMask & e.layerBit()))
+            out.emplace_back(&e, h);
     });
     std::sort(out.begin(), out.end(),
               [](const auto& a, const auto& b) { return a.second.distance < b.second.distance; });
@@ -688,16 +724,14 @@ ColliderEntry* PhysicsImpl::sphereCast(const Vector3& origin, float radius,
     sync();
     ColliderEntry* best = nullptr;
     float limit = maxDistance;
-    walkRay(origin, direction, limit, radius, [&](const btBroadphaseProxy* proxy) {
-        forEntries(proxy, [&](ColliderEntry& e) {
-            if (!(layerMask & e.layerBit()) || (e.trigger && !triggers)) return;
-            shapes::Hit h;
-            if (shapes::sphereCast(e.geom, origin, direction, radius, limit, h)) {
-                limit = h.distance;
-                hit = h;
-                best = &e;
-            }
-        });
+    walkRay(origin, direction, limit, radius, triggers, [&](ColliderEntry& e) {
+        shapes::Hit h;
+        if (shapes::sphereCast(e.geom, origin, direction, radius, limit, h) &&
+            (layerMask & e.layerBit())) {
+            limit = h.distance;
+            hit = h;
+            best = &e;
+        }
     });
     return best;
 }

@@ -47,26 +47,28 @@ struct BodyEntry;
 
 struct ColliderEntry {
     Collider* collider = nullptr;
+    const Transform* transform = nullptr;  // the collider's
     std::uint32_t id = 0;
     std::size_t index = 0;  // in PhysicsImpl::colliders
     BodyEntry* body = nullptr;
     bool trigger = false;
-    bool attached = false;     // has its Bullet representation
-    bool needsRefresh = true;  // fields, owner or representation may have changed
-    std::uint64_t version = 0;
-    shapes::Geom geom;  // world space, current
+    bool attached = false;      // has its Bullet representation
+    bool needsRefresh = false;  // in PhysicsImpl::dirty: fields, owner or representation changed
+    shapes::Geom geom;          // world space, current
     Vector3 aabbMin = Vector3::zero(), aabbMax = Vector3::zero();
     int layerBit() const;
     bool actsAsBody() const;
 
     std::unique_ptr<btCollisionShape> shape;
     shapes::Geom shapeGeom;                          // the sizes `shape` was made for
-    std::unique_ptr<btCollisionObject> object;       // static solids and triggers
+    std::unique_ptr<btCollisionObject> object;       // static solids
+    btDbvtNode* leaf = nullptr;                      // triggers, in PhysicsImpl::triggerTree
     btTransform local = btTransform::getIdentity();  // solids of a body: pose in the body
 };
 
 struct BodyEntry {
     Rigidbody* rb = nullptr;
+    Transform* transform = nullptr;  // the body's
     std::size_t index = 0;
     std::unique_ptr<btRigidBody> body;
     std::unique_ptr<btCompoundShape> compound;
@@ -98,14 +100,13 @@ struct PairRecord {
     bool operator<(const PairRecord& o) const { return key < o.key; }
 };
 
+// One contact point of the library's manifolds, by the pair of colliders it joins.
 struct ContactRecord {
-    static constexpr int kMaxPoints = 4;
     std::uint64_t key = 0;
     ColliderEntry* a = nullptr;  // the manifold's first side
     ColliderEntry* b = nullptr;
-    float minDistance = 0;
-    int count = 0;
-    ContactPoint points[kMaxPoints];  // normals as seen from a
+    float distance = 0;
+    const btManifoldPoint* point = nullptr;
     bool operator<(const ContactRecord& o) const { return key < o.key; }
 };
 
@@ -130,8 +131,19 @@ struct PhysicsImpl {
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
+    // Triggers live in a tree of their own: inside the library's broadphase every moving
+    // trigger would be paired and filtered on each step for nothing.
+    btDbvt triggerTree;
 
     std::vector<std::unique_ptr<ColliderEntry>> colliders;
+    // Beside colliders, slot for slot: what the per-step scan for moved transforms reads,
+    // packed so that it touches only the transforms.
+    struct ScanSlot {
+        const Transform* transform;
+        std::uint64_t version;
+    };
+    std::vector<ScanSlot> scan;
+    std::vector<ColliderEntry*> dirty;  // needsRefresh set
     std::vector<std::unique_ptr<BodyEntry>> bodies;
     std::unordered_map<const Transform*, BodyEntry*> bodyByTransform;
     std::vector<ParticleSystem*> particleSystems;
@@ -139,10 +151,16 @@ struct PhysicsImpl {
     bool structureDirty = true;
     std::uint64_t syncedVersion = 0;
     bool sleepingAllowed = true;
+    // The library grows its trees leaf by leaf; after many additions (a scene load) they
+    // are rebuilt top-down, once at once and once more after the statics have settled
+    // into the fixed tree.
+    std::size_t proxiesAdded = 0, proxiesAtOptimize = 0;
+    int optimizeAfterSteps = 0;
     Vector3 gravity{0, -9.81f, 0};
 
     std::vector<PairRecord> triggerPairs, triggerScratch;  // sorted by key
-    std::vector<ContactRecord> contacts, contactScratch;   // sorted by key
+    std::vector<PairRecord> contacts, contactNext;         // touching pairs, sorted by key
+    std::vector<ContactRecord> contactPoints;
     std::vector<Event> events;
     std::vector<Collision> collisions;
     std::vector<Ref<Component>> receivers;
@@ -160,6 +178,9 @@ struct PhysicsImpl {
 
     // Transforms and shapes into the simulation.
     void sync();
+    // After a step: the colliders that moved with their bodies.
+    void syncBodies();
+    static bool wantsWorld(const BodyEntry& b);
     void refresh(ColliderEntry& e, std::uint64_t version);
     void attach(ColliderEntry& e, BodyEntry* owner);
     void detach(ColliderEntry& e);
@@ -167,6 +188,7 @@ struct PhysicsImpl {
     void teleport(BodyEntry& b, const Vector3& p, const Quaternion& q);
     BodyEntry* findOwner(const Transform& t) const;
     void forgetPairs(std::uint32_t id);
+    void markDirty(ColliderEntry& e);
 
     // One fixed step.
     void step(float dt);
@@ -185,21 +207,27 @@ struct PhysicsImpl {
     ColliderEntry* sphereCast(const Vector3& origin, float radius, const Vector3& direction,
                               float maxDistance, int layerMask, bool triggers, shapes::Hit& hit);
 
-    // Walks both broadphase trees. Ray walks visit leaves nearest first and skip those
-    // beyond maxDistance, which the visitor may shorten; `grow` widens every box.
+    // Walks the broadphase trees (and the trigger tree when asked). Ray walks visit leaves
+    // nearest first and skip those beyond maxDistance, which the visitor may shorten; `grow`
+    // widens every box. Visitors get each leaf's colliders.
     template <class Visit>
     void walkRay(const Vector3& origin, const Vector3& direction, float& maxDistance, float grow,
-                 Visit&& visit);
+                 bool triggers, Visit&& visit);
     template <class Visit>
-    void walkBox(const Vector3& min, const Vector3& max, Visit&& visit);
-    // The entries a broadphase leaf stands for: a static or trigger collider, or a body's
-    // solid colliders.
+    void walkBox(const Vector3& min, const Vector3& max, bool triggers, Visit&& visit);
+    // The colliders a leaf stands for: a static collider, a body's solid colliders, or a
+    // trigger.
     template <class Visit>
-    static void forEntries(const btBroadphaseProxy* proxy, Visit&& visit) {
+    static void forEntries(const btDbvtNode* leaf, bool triggerLeaf, Visit&& visit) {
+        if (triggerLeaf) {
+            visit(*static_cast<ColliderEntry*>(leaf->data));
+            return;
+        }
+        auto* proxy = static_cast<const btBroadphaseProxy*>(leaf->data);
         auto* co = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         if (co->getUserIndex() == kBodyObject) {
-            for (ColliderEntry* s : static_cast<BodyEntry*>(co->getUserPointer())->solids)
-                visit(*s);
+            for (ColliderEntry* e : static_cast<BodyEntry*>(co->getUserPointer())->solids)
+                visit(*e);
         } else if (co->getUserIndex() == kColliderObject) {
             visit(*static_cast<ColliderEntry*>(co->getUserPointer()));
         }
@@ -208,7 +236,7 @@ struct PhysicsImpl {
 
 template <class Visit>
 void PhysicsImpl::walkRay(const Vector3& origin, const Vector3& direction, float& maxDistance,
-                          float grow, Visit&& visit) {
+                          float grow, bool triggers, Visit&& visit) {
     auto inv = [](float d) { return d != 0 ? 1.0f / d : (std::signbit(d) ? -1e30f : 1e30f); };
     const float ix = inv(direction.x), iy = inv(direction.y), iz = inv(direction.z);
     auto enter = [&](const btDbvtNode* n, float& t) {
@@ -227,17 +255,19 @@ void PhysicsImpl::walkRay(const Vector3& origin, const Vector3& direction, float
         t = std::max(tmin, 0.0f);
         return t <= tmax && t <= maxDistance;
     };
-    for (const btDbvt& set : broadphase.m_sets) {
+    const btDbvtNode* roots[3] = {broadphase.m_sets[0].m_root, broadphase.m_sets[1].m_root,
+                                  triggers ? triggerTree.m_root : nullptr};
+    for (int r = 0; r < 3; ++r) {
         float t = 0;
-        if (!set.m_root || !enter(set.m_root, t)) continue;
+        if (!roots[r] || !enter(roots[r], t)) continue;
         rayStack.clear();
-        rayStack.emplace_back(set.m_root, t);
+        rayStack.emplace_back(roots[r], t);
         while (!rayStack.empty()) {
             auto [n, tn] = rayStack.back();
             rayStack.pop_back();
             if (tn > maxDistance) continue;
             if (n->isleaf()) {
-                visit(static_cast<const btBroadphaseProxy*>(n->data));
+                forEntries(n, r == 2, visit);
                 continue;
             }
             float ta = 0, tb = 0;
@@ -261,18 +291,20 @@ void PhysicsImpl::walkRay(const Vector3& origin, const Vector3& direction, float
 }
 
 template <class Visit>
-void PhysicsImpl::walkBox(const Vector3& min, const Vector3& max, Visit&& visit) {
+void PhysicsImpl::walkBox(const Vector3& min, const Vector3& max, bool triggers, Visit&& visit) {
     const btDbvtVolume box = btDbvtVolume::FromMM(toBt(min), toBt(max));
-    for (const btDbvt& set : broadphase.m_sets) {
-        if (!set.m_root) continue;
+    const btDbvtNode* roots[3] = {broadphase.m_sets[0].m_root, broadphase.m_sets[1].m_root,
+                                  triggers ? triggerTree.m_root : nullptr};
+    for (int r = 0; r < 3; ++r) {
+        if (!roots[r]) continue;
         boxStack.clear();
-        boxStack.push_back(set.m_root);
+        boxStack.push_back(roots[r]);
         while (!boxStack.empty()) {
             const btDbvtNode* n = boxStack.back();
             boxStack.pop_back();
             if (!Intersect(n->volume, box)) continue;
             if (n->isleaf()) {
-                visit(static_cast<const btBroadphaseProxy*>(n->data));
+                forEntries(n, r == 2, visit);
             } else {
                 boxStack.push_back(n->childs[0]);
                 boxStack.push_back(n->childs[1]);

@@ -37,8 +37,7 @@ void PhysicsWorld::removeCollider(Collider& c) {
 
 void PhysicsWorld::colliderChanged(Collider& c) {
     if (!c.entry_) return;
-    c.entry_->needsRefresh = true;
-    impl_->structureDirty = true;
+    impl_->markDirty(*c.entry_);
 }
 
 void PhysicsWorld::addBody(Rigidbody& b) {
@@ -162,13 +161,11 @@ std::vector<Ref<Collider>> PhysicsWorld::overlapSphere(const Vector3& center, fl
     impl_->sync();
     std::vector<detail::ColliderEntry*> found;
     const Vector3 r{radius, radius, radius};
-    impl_->walkBox(center - r, center + r, [&](const btBroadphaseProxy* proxy) {
-        detail::PhysicsImpl::forEntries(proxy, [&](detail::ColliderEntry& e) {
-            if (!(layerMask & e.layerBit())) return;
-            if (e.trigger && triggers == QueryTriggers::Ignore) return;
-            if (shapes::overlapsSphere(e.geom, center, radius)) found.push_back(&e);
-        });
-    });
+    impl_->walkBox(center - r, center + r, triggers == QueryTriggers::Collide,
+                   [&](detail::ColliderEntry& e) {
+                       if (!(layerMask & e.layerBit())) return;
+                       if (shapes::overlapsSphere(e.geom, center, radius)) found.push_back(&e);
+                   });
     std::sort(found.begin(), found.end(),
               [](const detail::ColliderEntry* a, const detail::ColliderEntry* b) {
                   return a->id < b->id;
