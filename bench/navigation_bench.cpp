@@ -90,39 +90,52 @@ static void BM_NavMeshLoadCachedCity(benchmark::State& state) {
 }
 BENCHMARK(BM_NavMeshLoadCachedCity)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
-// Argument: agent count. Agents walk between random points of a 200 x 200 city block and
-// take a new destination on arrival, so the whole crowd keeps moving.
+// Arguments: agent count, avoidance quality. Agents walk between random points of a city
+// of 210 x 200 units per 200 agents (the same crowding at every count) and take a new
+// destination on arrival, so the whole crowd keeps moving.
 static void BM_CrowdFrame(benchmark::State& state) {
     Log::setEchoToStderr(false);
     World world;
-    buildCity(world, 210, 200, 3);
+    const float depth = 200.0f * static_cast<float>(state.range(0)) / 200.0f;
+    buildCity(world, 210, depth, 3);
     if (!NavMesh::build(world)) {
         state.SkipWithError("no mesh");
         return;
     }
     std::mt19937 rng(11);
-    std::uniform_real_distribution<float> coord(-95.0f, 95.0f);
-    auto randomPoint = [&] {
+    std::uniform_real_distribution<float> xs(-95.0f, 95.0f), zs(-depth / 2 + 5, depth / 2 - 5);
+    std::uniform_real_distribution<float> step(-60.0f, 60.0f);
+    auto onMesh = [&](Vector3 p) {
         NavMeshHit hit;
-        while (!NavMesh::samplePosition(world, {coord(rng), 0, coord(rng)}, hit, 5,
-                                        NavMesh::kAllAreas)) {
+        return NavMesh::samplePosition(world, p, hit, 5, NavMesh::kAllAreas) ? hit.position
+                                                                             : Vector3{1e9f, 0, 0};
+    };
+    // Within 60 units of where the agent is, so trips are as long in every city size.
+    auto nextStop = [&](Vector3 from) {
+        for (;;) {
+            const Vector3 p =
+                onMesh({math::clamp(from.x + step(rng), -95.0f, 95.0f), 0,
+                        math::clamp(from.z + step(rng), -depth / 2 + 5, depth / 2 - 5)});
+            if (p.x < 1e8f) return p;
         }
-        return hit.position;
     };
     std::vector<NavMeshAgent*> agents;
     for (int i = 0; i < state.range(0); ++i) {
         GameObject& o = world.createObject("Agent");
-        o.transform().setPosition(randomPoint());
+        Vector3 start;
+        do start = onMesh({xs(rng), 0, zs(rng)});
+        while (start.x > 1e8f);
+        o.transform().setPosition(start);
         auto* a = o.addComponent<NavMeshAgent>();
         a->obstacleAvoidance = static_cast<ObstacleAvoidance>(state.range(1));
-        a->setDestination(randomPoint());
+        a->setDestination(nextStop(start));
         agents.push_back(a);
     }
     for (int i = 0; i < 30; ++i) world.frame(1.0 / 60);  // paths found, crowd moving
     for (auto _ : state) {
         world.frame(1.0 / 60);
         for (NavMeshAgent* a : agents)
-            if (a->arrived()) a->setDestination(randomPoint());
+            if (a->arrived()) a->setDestination(nextStop(a->transform().position()));
     }
     state.counters["agents"] = static_cast<double>(state.range(0));
     state.counters["us_per_agent"] = benchmark::Counter(

@@ -26,9 +26,6 @@ struct ContoursDeleter {
 struct PolyMeshDeleter {
     void operator()(rcPolyMesh* p) const { rcFreePolyMesh(p); }
 };
-struct DetailDeleter {
-    void operator()(rcPolyMeshDetail* p) const { rcFreePolyMeshDetail(p); }
-};
 
 // Our single walkable area is index 0; its polygons carry flag bit 0 so that area
 // masks map straight onto Detour's include flags.
@@ -37,6 +34,39 @@ constexpr unsigned short kWalkableFlag = 1;
 
 bool overlapsXZ(const float* amin, const float* amax, const float* bmin, const float* bmax) {
     return amin[0] <= bmax[0] && amax[0] >= bmin[0] && amin[2] <= bmax[2] && amax[2] >= bmin[2];
+}
+
+// Marks the spans under a convex, counter-clockwise footprint unwalkable when their
+// surface lies between the obstacle's heights; a cell counts when its centre is inside.
+void cutOut(rcHeightfield& hf, const NavMeshInput::Obstacle& ob) {
+    const float ics = 1.0f / hf.cs;
+    const int x0 = std::max(0, static_cast<int>(std::floor((ob.bmin[0] - hf.bmin[0]) * ics)));
+    const int x1 =
+        std::min(hf.width - 1, static_cast<int>(std::floor((ob.bmax[0] - hf.bmin[0]) * ics)));
+    const int z0 = std::max(0, static_cast<int>(std::floor((ob.bmin[2] - hf.bmin[2]) * ics)));
+    const int z1 =
+        std::min(hf.height - 1, static_cast<int>(std::floor((ob.bmax[2] - hf.bmin[2]) * ics)));
+    const int ymin = static_cast<int>(std::floor((ob.hmin - hf.bmin[1]) / hf.ch));
+    const int ymax = static_cast<int>(std::ceil((ob.hmax - hf.bmin[1]) / hf.ch));
+    const std::size_t n = ob.outline.size() / 3;
+    const float* v = ob.outline.data();
+    for (int z = z0; z <= z1; ++z) {
+        const float pz = hf.bmin[2] + (static_cast<float>(z) + 0.5f) * hf.cs;
+        for (int x = x0; x <= x1; ++x) {
+            const float px = hf.bmin[0] + (static_cast<float>(x) + 0.5f) * hf.cs;
+            bool inside = true;
+            for (std::size_t i = 0, j = n - 1; i < n && inside; j = i++) {
+                const float* a = &v[j * 3];
+                const float* b = &v[i * 3];
+                inside = (b[0] - a[0]) * (pz - a[2]) - (b[2] - a[2]) * (px - a[0]) >= 0;
+            }
+            if (!inside) continue;
+            for (rcSpan* sp = hf.spans[x + z * hf.width]; sp; sp = sp->next) {
+                const int top = static_cast<int>(sp->smax);
+                if (top >= ymin && top <= ymax) sp->area = RC_NULL_AREA;
+            }
+        }
+    }
 }
 
 struct TileData {
@@ -87,6 +117,10 @@ class TileBuilder {
         // and ledges lose their connections and are eroded like any edge: the ledge
         // filter, a seventh of the build, would change nothing.
         rcFilterWalkableLowHeightSpans(&ctx_, cfg.walkableHeight, *solid);
+        // Obstacles are cut out before compaction: their ground never enters the compact
+        // field (a quarter of a city's cells), and erosion keeps agents a radius away.
+        for (const auto& ob : input_.obstacles)
+            if (overlapsXZ(ob.bmin, ob.bmax, cfg.bmin, cfg.bmax)) cutOut(*solid, ob);
 
         std::unique_ptr<rcCompactHeightfield, CompactDeleter> chf(rcAllocCompactHeightfield());
         if (!chf ||
@@ -95,12 +129,6 @@ class TileBuilder {
         solid.reset();
         if (chf->spanCount == 0) return {};
 
-        // Obstacles are cut out before erosion, so agents keep their radius from them.
-        for (const auto& ob : input_.obstacles) {
-            if (!overlapsXZ(ob.bmin, ob.bmax, cfg.bmin, cfg.bmax)) continue;
-            rcMarkConvexPolyArea(&ctx_, ob.outline.data(), static_cast<int>(ob.outline.size() / 3),
-                                 ob.hmin, ob.hmax, RC_NULL_AREA, *chf);
-        }
         if (!rcErodeWalkableArea(&ctx_, cfg.walkableRadius, *chf)) return fail();
         // Rasterised surfaces come out one voxel above the geometry (a span is at least one
         // voxel tall); lowering the field by a voxel puts the mesh on surfaces that lie on
@@ -131,10 +159,9 @@ class TileBuilder {
         if (cset->nconts == 0) return {};
         std::unique_ptr<rcPolyMesh, PolyMeshDeleter> pmesh(rcAllocPolyMesh());
         if (!pmesh || !rcBuildPolyMesh(&ctx_, *cset, cfg.maxVertsPerPoly, *pmesh)) return fail();
-        std::unique_ptr<rcPolyMeshDetail, DetailDeleter> dmesh(rcAllocPolyMeshDetail());
-        if (!dmesh || !rcBuildPolyMeshDetail(&ctx_, *pmesh, *chf, cfg.detailSampleDist,
-                                             cfg.detailSampleMaxError, *dmesh))
-            return fail();
+        // No height detail: walkable input is made of planes, whose polygons' corners
+        // carry the heights (Detour triangulates them); sampling would add nothing but a
+        // tenth of the build time.
         chf.reset();
         cset.reset();
         if (pmesh->nverts == 0 || pmesh->npolys == 0) return {};
@@ -157,11 +184,6 @@ class TileBuilder {
         params.polyFlags = pmesh->flags;
         params.polyCount = pmesh->npolys;
         params.nvp = pmesh->nvp;
-        params.detailMeshes = dmesh->meshes;
-        params.detailVerts = dmesh->verts;
-        params.detailVertsCount = dmesh->nverts;
-        params.detailTris = dmesh->tris;
-        params.detailTriCount = dmesh->ntris;
         params.walkableHeight = static_cast<float>(cfg.walkableHeight) * cfg.ch;
         params.walkableRadius = static_cast<float>(cfg.walkableRadius) * cfg.cs;
         params.walkableClimb = static_cast<float>(cfg.walkableClimb) * cfg.ch;
@@ -243,8 +265,6 @@ NavMeshPtr NavMeshBuilder::build(const NavMeshInput& input, const NavMeshBuildSe
     cfg.borderSize = cfg.walkableRadius + 3;
     cfg.width = cfg.tileSize + cfg.borderSize * 2;
     cfg.height = cfg.tileSize + cfg.borderSize * 2;
-    cfg.detailSampleDist = cfg.cs * 6.0f;
-    cfg.detailSampleMaxError = cfg.ch;
 
     // Bounds of the walkable geometry only; obstacles elsewhere change nothing.
     bool first = true;

@@ -168,7 +168,7 @@ void fillAgentParams(const NavMeshAgent& agent, dtCrowdAgentParams& params) {
     params.height = std::max(0.01f, agent.height);
     params.maxAcceleration = std::max(0.0f, agent.acceleration);
     params.maxSpeed = agent.isStopped || agent.arrived() ? 0.0f : std::max(0.0f, agent.speed);
-    params.collisionQueryRange = std::max(0.1f, params.radius * 12.0f);
+    params.collisionQueryRange = std::max(0.1f, params.radius * 8.0f);
     params.pathOptimizationRange = std::max(0.1f, params.radius * 30.0f);
     // No separation push: agents would never settle on destinations close to each other.
     params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
@@ -259,7 +259,9 @@ void NavigationSystem::createCrowd(int capacity) {
             a->crowdIndex_ = -1;
         }
     impl_->crowd.reset(dtAllocCrowd());
-    impl_->crowdRadius = std::max(settings_.agentRadius, 0.5f);
+    // Also the neighbour grid's cell (three radii): cells of about the query range keep
+    // neighbour lookups to a few cells.
+    impl_->crowdRadius = std::max(settings_.agentRadius * 2, 1.0f);
     if (!impl_->crowd || !impl_->crowd->init(capacity, impl_->crowdRadius, impl_->mesh.get())) {
         Log::error("NavMesh: cannot create the agent crowd");
         impl_->crowd.reset();

@@ -187,6 +187,22 @@ TEST_F(NavFixture, SamplingFindsTheNearestMeshPointOnlyWithinTheDistanceAndMask)
     EXPECT_NEAR(hit.distance, 1.0f, 0.25f);
 }
 
+TEST_F(NavFixture, MeshFollowsATiltedWalkableBox) {
+    // A ramp 20 long rising 15 degrees towards +z, its top face through the origin.
+    NavMeshSource& ramp = box("Ramp", NavMeshSourceKind::Walkable, {0, 0, 0}, {6, 0.2f, 20});
+    ramp.center = {0, -0.1f, 0};
+    ramp.transform().setEulerAngles({-15, 0, 0});
+    ASSERT_TRUE(NavMesh::build(world));
+    const float slope = std::tan(15 * math::kDeg2Rad);
+    for (float z : {-6.0f, 0.0f, 6.0f}) {
+        NavMeshHit hit;
+        ASSERT_TRUE(
+            NavMesh::samplePosition(world, {0, z * slope + 0.5f, z}, hit, 1, NavMesh::kAllAreas))
+            << z;
+        EXPECT_NEAR(hit.position.y, z * slope, 0.15f) << z;
+    }
+}
+
 TEST_F(NavFixture, TriangulationAndPathsKeepOutOfObstacles) {
     ground();
     wall();
