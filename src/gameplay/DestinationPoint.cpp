@@ -77,7 +77,7 @@ struct NoReferences final : ReferenceResolver {
 }  // namespace
 
 void DestinationPoint::start() {
-    gpm = findObjectOfType<GamePlayManager>();
+    if (auto* found = findObjectOfType<GamePlayManager>()) gpm = found;
     if (!gpm || !gameObject().compareTag("Finish")) return;
     for (auto& a : gpm->arrow)
         if (a)
