@@ -1,0 +1,59 @@
+#pragma once
+// The basic gunman: stands until it notices the hero (the hero entering its detection
+// sphere, or a hurting contact), then looks at him and follows him on the navigation mesh
+// for good. Its attack lives in its animation states, driven by "isClose". Dies at zero
+// health, counts one kill however many hits follow, lies for 3 s, sinks for 3 s and is gone.
+
+#include <string>
+
+#include "engine/core/Behaviour.h"
+
+namespace ember {
+
+class Animator;
+class AudioSource;
+class GamePlayManager;
+class Slider;
+
+class EnemyAI : public Behaviour {
+    EMBER_COMPONENT(EnemyAI, Behaviour)
+
+  public:
+    static constexpr int kFlameDamage = 2;
+    static constexpr int kHitBoxDamage = 22;
+    static constexpr float kHitGrace = 2;       // seconds after start before "hitBox" hurts
+    static constexpr float kGetUpDelay = 0.7f;  // the hit reaction while isHadu
+    static constexpr float kLieTime = 3;        // from death to sinking
+    static constexpr float kSinkTime = 3;       // from sinking to removal
+
+    Ref<GamePlayManager> gpm;
+    int currentHealth = 3;
+    float distance = 0;
+    float stopDistance = 0;
+    bool playerDetected = false;
+    bool isDead = false;
+    Ref<AudioSource> deathSound;
+    Ref<Animator> anim;
+    Ref<Slider> healthBar;
+    bool isSinking = false;
+    float sinkSpeed = 2.5f;
+    bool allowHit = false;
+
+    void start() override;
+    void update() override;
+    void onTriggerEnter(Collider& other) override;
+    void onParticleCollision(GameObject& other) override;
+
+    void Damage(int damageAmount);
+    void die();
+    void destroyEnemy();
+    void allowEnemyToHit();
+    void getUp();
+    void changeAnimatorBool(const std::string& boolName, bool state);
+
+  private:
+    void markDetected();
+    void hitByHitBox();
+};
+
+}  // namespace ember
