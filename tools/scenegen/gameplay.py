@@ -101,6 +101,21 @@ LEVELS = [
 FINISH_ZONE_SIZE = (8.0, 4.0, 8.0)
 INTRO_LEVELS = range(9, 16)
 
+# Gunmen of the fighting missions, as many as each mission's kill count asks for: (kind,
+# x, z, heading). "Gunman" is the basic kind (tag "Enemy2"), "ArmedGunman" the kind with
+# a gun (tag "Enemy3"). They stand on streets out of reach of their detection spheres from
+# the starting point, so a hero who stays put is left alone.
+GUNMEN = {
+    1: [("Gunman", 60, 12, 180)],
+    3: [("Gunman", -60, 5, 0)],
+    5: [("Gunman", 120, 55, 0), ("Gunman", 150, 120, 270)],
+    11: [("ArmedGunman", 0, 70, 0), ("ArmedGunman", -4, 66, 0), ("ArmedGunman", 4, 66, 0)],
+    13: [("ArmedGunman", 118, 0, 90), ("ArmedGunman", 113, 4, 90),
+         ("ArmedGunman", 113, -4, 90), ("ArmedGunman", 108, 0, 90)],
+}
+GUNMAN_DETECTION_RADIUS = 10.0
+GUNMAN_GUN_DAMAGE = 10
+
 # Free-mode objectives, each at a street crossing (column, row of street lines), none at
 # the heroes' spawn crossing.
 OBJECTIVES = [
@@ -373,6 +388,10 @@ def levels():
             fx, fz = spec["finish"]
             children.append(zone("Finish", (fx, FINISH_ZONE_SIZE[1] / 2, fz), FINISH_ZONE_SIZE,
                                  "Finish", id=f"finish{n}"))
+        for k, (kind, gx, gz, heading) in enumerate(GUNMEN.get(n, [])):
+            children.append({"template": kind, "name": f"{kind}{k + 1}",
+                             "transform": {"position": vec(gx, 0, gz),
+                                           "rotation": vec(0, heading, 0)}})
         items.append(obj(f"Level{n}", id=f"level{n}", active=False, children=children))
     return obj("Levels", children=items)
 
@@ -615,6 +634,50 @@ TEMPLATES = {
                                    startSpeed=1, startSize=0.5, startColor="#ffb347",
                                    emissionRate=40, spreadAngle=180)]),
 }
+
+
+def gunman(name, tag, colour, brain, health, extra_children=()):
+    """A foot soldier: a solid capsule that flames and rays hit, a detection sphere, a
+    navigation agent that leaves the turning to the brain (it looks at the hero), a death
+    sound on its own object and a health bar over its head."""
+    bar = obj("HealthBar", id="healthBar", pos=(0, 2.3, 0),
+              components=[comp("Slider", minValue=0, maxValue=health, value=health,
+                               interactable=False)])
+    model = obj("Model", pos=(0, 0.9, 0),
+                components=[comp("Renderer", shape=2, color=colour, boundsSize=[0.8, 1.8, 0.8])])
+    return obj(name, id="self", tag=tag,
+               components=[comp("Animator"),
+                           comp("Rigidbody", isKinematic=True, useGravity=False),
+                           comp("CapsuleCollider", center=[0, 0.9, 0], radius=0.4, height=1.8),
+                           comp("SphereCollider", isTrigger=True, center=[0, 1, 0],
+                                radius=GUNMAN_DETECTION_RADIUS),
+                           comp("NavMeshAgent", speed=3.5, stoppingDistance=1.2, radius=0.4,
+                                height=1.8, updateRotation=False),
+                           comp("AudioSource", clip="enemy-death", playOnAwake=False),
+                           brain],
+               children=[model, bar, *extra_children])
+
+
+GUNMAN = "Gunman"
+ARMED_GUNMAN = "ArmedGunman"
+TEMPLATES[GUNMAN] = gunman(
+    GUNMAN, "Enemy2", "#3d5a80",
+    comp("EnemyAI", stopDistance=1.8, deathSound=ref("self"), healthBar=ref("healthBar")), 3)
+TEMPLATES[ARMED_GUNMAN] = gunman(
+    ARMED_GUNMAN, "Enemy3", "#4a4e24",
+    comp("EnemyAI2", stopDistance=2, muzzleFire=ref("gun"), deathSound=ref("self"),
+         healthBar=ref("healthBar")), 100,
+    extra_children=[
+        # The eye the gun aims along; the brain turns it towards the hero.
+        obj("Eye", id="eye", pos=(0, 1.6, 0)),
+        obj("Gun", id="gun", pos=(0.3, 1.3, 0.4),
+            components=[comp("LineRenderer", positions=[[0, 0, 0], [0, 0, 0]],
+                             startWidth=0.05, endWidth=0.05, startColor="#fff2a8",
+                             endColor="#ff9c1a", enabled=False),
+                        comp("AudioSource", clip="gunshot", playOnAwake=False),
+                        comp("MuzzleFire", gunEnd=ref("gun"), fpsCam=ref("eye"),
+                             gunDamage={"damageValue": GUNMAN_GUN_DAMAGE})]),
+    ])
 
 # ======================================================================================
 # Checks of the data before it is written: the generator refuses a layout in which a
