@@ -1,0 +1,50 @@
+// A fighting mission played by the real program: the hero of career level 11 runs into the
+// armed terrorists and is shot down.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/ProgramRun.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace ember::test;
+
+TEST(FightProgram, TheArmedTerroristsOfLevelElevenShootTheHeroDownAndTheMissionFailsOnce) {
+    const fs::path dir =
+        fs::temp_directory_path() / ("embercity-fight-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "data");
+    const fs::path log = dir / "game.log";
+    const std::string script =
+        (fs::path(EMBER_SOURCE_DIR) / "assets/scripts/level11-shot-down.txt").string();
+    ProgramOutcome r = runProgram(EMBERCITY_BINARY,
+                                  {"--headless", "--data-dir", (dir / "data").string(), "--log",
+                                   log.string(), "--level", "11", "--script", script,
+                                   "--dump-state"},
+                                  dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+
+    const auto lines = fileLines(log);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "Game Over"), 1);
+    // Lost to the guns, not to the clock (the clock's failure writes "7" first).
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "7"), 0);
+    std::vector<std::string> ids;
+    for (const auto& e : analyticsEvents(dir / "data"))
+        if (e.at("type") == "design") ids.push_back(e.at("id"));
+    EXPECT_EQ(std::count(ids.begin(), ids.end(), "CareerMode:LevelFail:11"), 1)
+        << ::testing::PrintToString(ids);
+    const auto state = nlohmann::json::parse(r.out);
+    EXPECT_EQ(state.at("runState").at("isLevelFail"), true);
+    // Nobody of the three was killed on the way.
+    EXPECT_EQ(state.at("runState").at("enemyDeadCount"), 0);
+    fs::remove_all(dir);
+}
+
+}  // namespace
