@@ -1,0 +1,192 @@
+#include "engine/platform/Window.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <system_error>
+
+namespace ember {
+namespace {
+
+constexpr const char* kSizeFile = "window.json";
+constexpr int kMinSize = 320, kMaxSize = 16384;
+
+bool soundSize(int w, int h) { return w >= kMinSize && h >= kMinSize && w <= kMaxSize && h <= kMaxSize; }
+
+}  // namespace
+
+bool Window::loadRememberedSize(const std::filesystem::path& dataDir, int& width, int& height) {
+    if (dataDir.empty()) return false;
+    const std::filesystem::path file = dataDir / kSizeFile;
+    std::ifstream in(file);
+    if (!in) return false;
+    try {
+        const nlohmann::json j = nlohmann::json::parse(in);
+        const int w = j.at("width").get<int>(), h = j.at("height").get<int>();
+        if (!soundSize(w, h)) {
+            std::fprintf(stderr, "embercity: %s: size %dx%d out of range, default size used\n", file.c_str(), w, h);
+            return false;
+        }
+        width = w;
+        height = h;
+        return true;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "embercity: %s: %s; default size used\n", file.c_str(), e.what());
+        return false;
+    }
+}
+
+void Window::saveRememberedSize(const std::filesystem::path& dataDir, int width, int height) {
+    if (dataDir.empty() || !soundSize(width, height)) return;
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
+    // Written aside and renamed, so a crash never leaves half a file behind.
+    const std::filesystem::path file = dataDir / kSizeFile, tmp = dataDir / "window.json.tmp";
+    {
+        std::ofstream out(tmp, std::ios::trunc);
+        if (!out) return;
+        out << nlohmann::json{{"width", width}, {"height", height}}.dump() << '\n';
+        if (!out) return;
+    }
+    std::filesystem::rename(tmp, file, ec);
+}
+
+std::unique_ptr<Window> Window::open(const Options& options, std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("no display: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+
+    std::unique_ptr<Window> w(new Window());
+    w->dataDir_ = options.dataDir;
+    int width = options.width, height = options.height;
+    loadRememberedSize(options.dataDir, width, height);
+    w->windowedWidth_ = width;
+    w->windowedHeight_ = height;
+
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  width, height, flags);
+    if (!w->window_) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return nullptr;
+    }
+    w->fullscreen_ = options.fullscreen;
+    SDL_SetWindowMinimumSize(w->window_, kMinSize, kMinSize * 9 / 16);
+    w->context_ = SDL_GL_CreateContext(w->window_);
+    if (!w->context_) {
+        error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_GL_MakeCurrent(w->window_, w->context_);
+    // Adaptive vsync where the driver has it, plain vsync otherwise.
+    if (options.vsync) {
+        if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+    } else {
+        SDL_GL_SetSwapInterval(0);
+    }
+    w->refreshSize();
+    return w;
+}
+
+Window::~Window() {
+    if (window_) saveRememberedSize(dataDir_, windowedWidth_, windowedHeight_);
+    if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+int Window::addEventHandler(EventHandler handler) {
+    const int h = nextHandler_++;
+    handlers_.emplace(h, std::move(handler));
+    return h;
+}
+
+void Window::removeEventHandler(int handle) { handlers_.erase(handle); }
+
+void Window::pollEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        // A handler may add or remove handlers; walk by handle so either is safe.
+        for (auto it = handlers_.begin(); it != handlers_.end();) {
+            const int h = it->first;
+            EventHandler fn = it->second;
+            fn(e);
+            it = handlers_.upper_bound(h);
+        }
+        handleOwnEvent(e);
+    }
+}
+
+void Window::handleOwnEvent(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_QUIT:
+            closeRequested_ = true;
+            break;
+        case SDL_KEYDOWN:
+            if (e.key.repeat) break;
+            if (e.key.keysym.sym == SDLK_F11 ||
+                (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)))
+                toggleFullscreen();
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.windowID != SDL_GetWindowID(window_)) break;
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_CLOSE: closeRequested_ = true; break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_RESIZED: refreshSize(); break;
+                case SDL_WINDOWEVENT_FOCUS_LOST: setFocused(false, minimised_); break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED: setFocused(true, minimised_); break;
+                case SDL_WINDOWEVENT_MINIMIZED: setFocused(focused_, true); break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED: setFocused(focused_, false); break;
+                default: break;
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void Window::setFocused(bool focusedNow, bool minimisedNow) {
+    const bool before = focused();
+    focused_ = focusedNow;
+    minimised_ = minimisedNow;
+    if (focused() != before && focusListener_) focusListener_(focused());
+}
+
+void Window::setFullscreen(bool on) {
+    if (on == fullscreen_) return;
+    if (on) {
+        windowedWidth_ = width_;
+        windowedHeight_ = height_;
+    }
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        std::fprintf(stderr, "embercity: fullscreen: %s\n", SDL_GetError());
+        return;
+    }
+    fullscreen_ = on;
+    if (!on) SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
+    refreshSize();
+}
+
+void Window::refreshSize() {
+    SDL_GetWindowSize(window_, &width_, &height_);
+    SDL_GL_GetDrawableSize(window_, &drawableWidth_, &drawableHeight_);
+    if (!fullscreen_ && !minimised_ && soundSize(width_, height_)) {
+        windowedWidth_ = width_;
+        windowedHeight_ = height_;
+    }
+}
+
+void Window::swapBuffers() { SDL_GL_SwapWindow(window_); }
+
+}  // namespace ember
