@@ -20,17 +20,18 @@ namespace detail {
 struct PhysicsImpl;
 }
 
-struct Particle {
-    Vector3 position = Vector3::zero();
-    Vector3 velocity = Vector3::zero();
-    float remainingLifetime = 0;
-    float startLifetime = 0;
-};
-
 class ParticleSystem : public Component {
     EMBER_COMPONENT(ParticleSystem, Component)
 
   public:
+    // One live particle. Nested: the game has a projectile component of that name.
+    struct Particle {
+        Vector3 position = Vector3::zero();
+        Vector3 velocity = Vector3::zero();
+        float remainingLifetime = 0;
+        float startLifetime = 0;
+    };
+
     ~ParticleSystem() override;
 
     // Emission.

@@ -38,7 +38,7 @@ TEST_F(Particles, FireStreamReachesItsTargetAndTellsBothSides) {
                             [](const std::string& n) { return n == "Gunman"; }));
     EXPECT_TRUE(ps.gameObject().compareTag("Fire"));
     // Killed at the target: none got through.
-    for (const Particle& p : ps.particles()) EXPECT_LT(p.position.z, 4.5f + 1e-3f);
+    for (const ParticleSystem::Particle& p : ps.particles()) EXPECT_LT(p.position.z, 4.5f + 1e-3f);
 }
 
 TEST_F(Particles, BouncingParticlesComeBack) {
@@ -48,8 +48,8 @@ TEST_F(Particles, BouncingParticlesComeBack) {
     step(30);
     const auto& list = ps.particles();
     EXPECT_TRUE(
-        std::any_of(list.begin(), list.end(), [](const Particle& p) { return p.velocity.z < -5; }));
-    for (const Particle& p : list) EXPECT_LT(p.position.z, 4.5f + 1e-3f);
+        std::any_of(list.begin(), list.end(), [](const ParticleSystem::Particle& p) { return p.velocity.z < -5; }));
+    for (const ParticleSystem::Particle& p : list) EXPECT_LT(p.position.z, 4.5f + 1e-3f);
 }
 
 TEST_F(Particles, LayerMaskLetsParticlesPassOtherLayers) {
@@ -62,7 +62,7 @@ TEST_F(Particles, LayerMaskLetsParticlesPassOtherLayers) {
     EXPECT_EQ(hit.particles, 0);
     const auto& list = ps.particles();
     EXPECT_TRUE(
-        std::any_of(list.begin(), list.end(), [](const Particle& p) { return p.position.z > 6; }));
+        std::any_of(list.begin(), list.end(), [](const ParticleSystem::Particle& p) { return p.position.z > 6; }));
 }
 
 TEST_F(Particles, HitCallbackThatDestroysItsOwnObjectMidStep) {
@@ -122,7 +122,7 @@ TEST_F(Particles, GravityModifierBendsTheStream) {
     ps.gravityModifier = 1;
     step(40);
     float lowest = 1;
-    for (const Particle& p : ps.particles()) lowest = std::min(lowest, p.position.y);
+    for (const ParticleSystem::Particle& p : ps.particles()) lowest = std::min(lowest, p.position.y);
     EXPECT_LT(lowest, 0);
 }
 
