@@ -1,0 +1,56 @@
+#include "hero/Particle.h"
+
+#include <array>
+#include <string_view>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Rigidbody.h"
+#include "hero/HeroDamage.h"
+
+namespace ember {
+
+EMBER_REGISTER(Particle)
+
+void Particle::describe(Reflect<Particle>& r) {
+    r.field("explosionSound", &Particle::explosionSound).field("Speed", &Particle::Speed);
+}
+
+bool Particle::stopsOn(const GameObject& object) {
+    static constexpr std::array<std::string_view, 7> kStops = {
+        "Untagged", "Vehicle", "grap", "Grass", "Enemy", "Enemy2", "robot"};
+    for (std::string_view tag : kStops)
+        if (object.compareTag(tag)) return true;
+    return false;
+}
+
+void Particle::awake() {
+    body_ = getComponent<Rigidbody>();
+}
+
+void Particle::update() {
+    transform().translate(transform().forward() * Speed * time().deltaTime(), Space::World);
+    // Contacts the projectile passes through must not knock it off its line.
+    if (body_ && !body_->isKinematic()) {
+        body_->setVelocity(Vector3::zero());
+        body_->setAngularVelocity(Vector3::zero());
+    }
+}
+
+void Particle::onCollisionEnter(const Collision& collision) {
+    if (!collision.gameObject) return;
+    GameObject& hit = *collision.gameObject;
+    Log::info("this: " + gameObject().name() + " other: " + hit.name());
+    if (!stopsOn(hit)) return;
+    Log::info("?");
+    if (hit.compareTag("Vehicle")) hero_damage::vehicle(hit, "explodeMissile", false);
+    if (hit.compareTag("Enemy")) hero_damage::brawler(hit, kDamage);
+    if (hit.compareTag("Enemy2")) hero_damage::character(hit, kDamage);
+    if (hit.compareTag("robot")) hero_damage::robot(hit, kDamage);
+    if (explosionSound) explosionSound->play();
+    gameObject().setActive(false);
+    destroy(gameObject(), kRemoveDelay);
+}
+
+}  // namespace ember

@@ -1,0 +1,34 @@
+#pragma once
+// A projectile that flies straight ahead and hurts what it runs into. Only surfaces and
+// targets of its list stop it; it flies on through anything else (the hero included).
+// A stop plays the explosion sound, hides the projectile and removes it 2 s later.
+
+#include "engine/core/Behaviour.h"
+
+namespace ember {
+
+class AudioSource;
+class Rigidbody;
+
+class Particle : public Behaviour {
+    EMBER_COMPONENT(Particle, Behaviour)
+
+  public:
+    static constexpr int kDamage = 34;
+    static constexpr float kRemoveDelay = 2;
+
+    Ref<AudioSource> explosionSound;
+    float Speed = 100;
+
+    void awake() override;
+    void update() override;
+    void onCollisionEnter(const Collision& collision) override;
+
+    // Whether a hit on an object with this tag stops the projectile.
+    static bool stopsOn(const GameObject& object);
+
+  private:
+    Ref<Rigidbody> body_;
+};
+
+}  // namespace ember

@@ -1,0 +1,97 @@
+#include "hero/PlayerShooting.h"
+
+#include <array>
+#include <string_view>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/input/Input.h"
+#include "engine/kits/character/CharacterQueries.h"
+#include "engine/kits/character/HeroController.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/LineRenderer.h"
+#include "hero/HeroDamage.h"
+
+namespace ember {
+
+EMBER_REGISTER(PlayerShooting)
+
+void PlayerShooting::describe(Reflect<PlayerShooting>& r) {
+    r.field("timeBetweenBullets", &PlayerShooting::timeBetweenBullets)
+        .field("timeBetweenMissile", &PlayerShooting::timeBetweenMissile)
+        .field("range", &PlayerShooting::range)
+        .field("effectsDisplayTime", &PlayerShooting::effectsDisplayTime)
+        .field("startPosition", &PlayerShooting::startPosition)
+        .field("gunExplosion", &PlayerShooting::gunExplosion)
+        .field("missile", &PlayerShooting::missile)
+        .field("timer", &PlayerShooting::timer)
+        .field("timer2", &PlayerShooting::timer2)
+        .method("DisableEffects", &PlayerShooting::DisableEffects);
+}
+
+void PlayerShooting::awake() {
+    if (!startPosition) return;
+    gunLine = startPosition->getComponent<LineRenderer>();
+    gunAudio = startPosition->getComponent<AudioSource>();
+}
+
+void PlayerShooting::update() {
+    const float dt = time().deltaTime();
+    timer += dt;
+    timer2 += dt;
+    const Input& input = world().input();
+    const bool running = time().timeScale() != 0;
+    if (input.getButton(kGunButton) && timer >= timeBetweenBullets && running) shoot();
+    if (input.getButton(kMissileButton) && timer2 >= timeBetweenMissile && running)
+        launchMissile();
+    if (timer >= timeBetweenBullets * effectsDisplayTime) DisableEffects();
+}
+
+void PlayerShooting::DisableEffects() {
+    if (gunLine) gunLine->setEnabled(false);
+}
+
+void PlayerShooting::shoot() {
+    timer = 0;
+    if (gunAudio) gunAudio->play();
+    if (gunLine) {
+        gunLine->setEnabled(true);
+        gunLine->setPosition(0, transform().position());
+    }
+    GameObject* camera = world().findWithTag("MainCamera");
+    if (!camera) return;
+    // The camera looks over the hero's shoulder: the hero's own colliders are not targets.
+    const HeroController* hero = gameObject().getComponentInParent<HeroController>();
+    const Transform& self = hero ? hero->transform() : transform();
+    const Transform& eye = camera->transform();
+    RaycastHit hit;
+    if (!CharacterQueries::raycast(self, eye.position(), eye.forward(), hit, range,
+                                   kDefaultRaycastLayers) ||
+        !hit.gameObject)
+        return;
+    GameObject& target = *hit.gameObject;
+    static constexpr std::array<std::string_view, 7> kTargets = {
+        "Enemy", "Enemy2", "Grass", "grap", "Untagged", "Vehicle", "robot"};
+    bool counts = false;
+    for (std::string_view tag : kTargets) counts = counts || target.compareTag(tag);
+    if (!counts) return;
+    if (gunLine) gunLine->setPosition(1, hit.point);
+    if (target.compareTag("Vehicle")) hero_damage::vehicle(target, "explode", true);
+    if (target.compareTag("Enemy")) hero_damage::brawler(target, kBrawlerDamage);
+    if (target.compareTag("Enemy2")) hero_damage::character(target, kCharacterDamage);
+    if (target.compareTag("robot")) hero_damage::robot(target, kRobotDamage);
+    if (gunExplosion) {
+        GameObject& impact = instantiate(*gunExplosion, hit.point, Quaternion::identity());
+        destroy(impact, kImpactLifetime);
+    }
+}
+
+void PlayerShooting::launchMissile() {
+    timer2 = 0;
+    if (gunAudio) gunAudio->play();
+    if (!missile || !startPosition) return;
+    const Transform& muzzle = startPosition->transform();
+    GameObject& m = instantiate(*missile, muzzle.position(), muzzle.rotation());
+    destroy(m, kMissileLifetime);
+}
+
+}  // namespace ember

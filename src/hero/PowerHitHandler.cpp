@@ -1,0 +1,47 @@
+#include "hero/PowerHitHandler.h"
+
+#include "engine/animation/Animator.h"
+#include "engine/core/Log.h"
+#include "engine/physics/Collision.h"
+#include "engine/render/Renderer.h"
+#include "hero/HeroDamage.h"
+#include "state/GameConstants.h"
+
+namespace ember {
+
+EMBER_REGISTER(PowerHitHandler)
+
+void PowerHitHandler::describe(Reflect<PowerHitHandler>& r) {
+    r.field("other", &PowerHitHandler::other).method("resumePlay", &PowerHitHandler::resumePlay);
+}
+
+void PowerHitHandler::onCollisionEnter(const Collision& collision) {
+    forwardCollision(collision);
+    if (!collision.gameObject) return;
+    GameObject& hit = *collision.gameObject;
+    const int amount = hero_damage::powerAmount(GameConstants::activeCharacter);
+    if (hit.compareTag("Enemy2") && amount) hero_damage::gunman(hit, amount);
+    if (hit.compareTag("Enemy3") && amount) hero_damage::armedGunman(hit, amount);
+    if (hit.compareTag("Vehicle")) {
+        Log::info("particleCollided: " + hit.tag());
+        hero_damage::vehicle(hit, "damage", false);
+    }
+    if (hit.compareTag("Enemy")) {
+        other = &hit;
+        if (amount) hero_damage::character(hit, static_cast<float>(amount));
+        if (auto* anim = hit.getComponent<Animator>()) {
+            anim->speed = kSlowSpeed;
+            anim->setBool("isAttacked", true);
+        }
+        if (auto* body = hit.getComponentInChildren<Renderer>()) body->color = Color::blue();
+        invoke("resumePlay", kResumeDelay);
+    }
+}
+
+void PowerHitHandler::resumePlay() {
+    if (!other) return;
+    if (auto* body = other->getComponentInChildren<Renderer>()) body->color = Color::white();
+    if (auto* anim = other->getComponent<Animator>()) anim->speed = 1;
+}
+
+}  // namespace ember
