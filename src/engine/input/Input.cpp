@@ -23,14 +23,13 @@ Key keyFromName(std::string_view name) {
 std::string_view keyName(Key key) { return kKeyNames[static_cast<std::size_t>(key)]; }
 
 void Input::settle(ButtonState& b) {
-    // A press and a release within one frame still count as down and up in that frame.
+    // A press and a release within one frame still count as down and up in that frame; a
+    // release followed by a new press is an up, a down, and held.
     b.down = b.up = false;
-    if (b.presses > 0 && !b.held) b.down = true;
-    if (b.presses > 0) b.held = true;
-    if (b.releases > 0 && (b.held || b.down)) {
-        b.up = true;
-        b.held = b.presses > b.releases;
-    }
+    if (b.presses == 0 && b.releases == 0) return;
+    b.down = b.presses > 0 && (!b.held || b.releases > 0);
+    b.up = b.releases > 0 && (b.held || b.presses > 0);
+    b.held = b.latest;
     b.presses = b.releases = 0;
 }
 
@@ -78,11 +77,14 @@ void Input::pressButton(std::string_view name) {
     auto it = buttons_.find(name);
     if (it == buttons_.end()) it = buttons_.emplace(std::string(name), ButtonState{}).first;
     ++it->second.presses;
+    it->second.latest = true;
 }
 
 void Input::releaseButton(std::string_view name) {
     auto it = buttons_.find(name);
-    if (it != buttons_.end()) ++it->second.releases;
+    if (it == buttons_.end()) return;
+    ++it->second.releases;
+    it->second.latest = false;
 }
 
 void Input::setAxis(std::string_view name, float value, int source) {
@@ -92,12 +94,22 @@ void Input::setAxis(std::string_view name, float value, int source) {
 }
 
 void Input::pressKey(Key key) {
-    if (key != Key::Unknown) ++keys_[static_cast<int>(key)].presses;
+    if (key == Key::Unknown) return;
+    ++keys_[static_cast<int>(key)].presses;
+    keys_[static_cast<int>(key)].latest = true;
 }
 void Input::releaseKey(Key key) {
-    if (key != Key::Unknown) ++keys_[static_cast<int>(key)].releases;
+    if (key == Key::Unknown) return;
+    ++keys_[static_cast<int>(key)].releases;
+    keys_[static_cast<int>(key)].latest = false;
 }
-void Input::pressPointer() { ++pointerButton_.presses; }
-void Input::releasePointer() { ++pointerButton_.releases; }
+void Input::pressPointer() {
+    ++pointerButton_.presses;
+    pointerButton_.latest = true;
+}
+void Input::releasePointer() {
+    ++pointerButton_.releases;
+    pointerButton_.latest = false;
+}
 
 }  // namespace ember

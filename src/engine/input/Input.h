@@ -73,6 +73,7 @@ private:
     struct ButtonState {
         bool held = false, down = false, up = false;
         int presses = 0, releases = 0;  // reported since the last frame
+        bool latest = false;            // what the last report said
     };
     static void settle(ButtonState& b);
     const ButtonState* button(std::string_view name) const;
