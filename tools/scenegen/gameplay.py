@@ -69,10 +69,15 @@ def street_line(i):
 # Heroes. The chosen one is activated by the gameplay manager; all start at the city's
 # centre crossing, where free mode leaves them.
 HEROES = [
-    {"name": "Hero1", "colour": "#c0392b"},
-    {"name": "Hero2", "colour": "#2c3e50"},
-    {"name": "Hero3", "colour": "#8e44ad"},
+    {"name": "Hero1", "colour": "#c0392b", "power": "FireBurst"},
+    {"name": "Hero2", "colour": "#2c3e50", "power": "FireFromAbove"},
+    {"name": "Hero3", "colour": "#8e44ad", "power": "Meteorites"},
 ]
+# The contact power reaches enemies within this sphere around the hero's chest. It stays
+# clear of the ground, so that only what stands beside the hero is in contact; an enemy
+# that stops at its navigation distance (1.2 m) is well inside.
+POWER_REACH_CENTRE = (0, 1.5, 0)
+POWER_REACH_RADIUS = 1.4
 HERO_SPAWN = (0.0, 0.0, 0.0)
 HERO_HEALTH = 100
 
@@ -350,6 +355,34 @@ def city():
 # ======================================================================================
 # Heroes.
 
+def hero_arms(n):
+    """The hero's contact reach, the point its right hand reaches for, and its gun with the
+    laser sight: the gun's shot line and sound sit on the muzzle, its missiles start there."""
+    reach = obj("PowerReach", layer=2, pos=POWER_REACH_CENTRE,
+                components=[comp("SphereCollider", isTrigger=True, radius=POWER_REACH_RADIUS)])
+    hand = obj("HandTarget", id=f"handTarget{n}", pos=(0.35, 1.35, 0.6))
+    muzzle = obj("Muzzle", id=f"muzzle{n}", pos=(0, 0, 0.4),
+                 components=[comp("LineRenderer", positions=[[0, 0, 0], [0, 0, 0]],
+                                  startWidth=0.04, endWidth=0.04, startColor="#fff6c2",
+                                  endColor="#ffb347", enabled=False),
+                             comp("AudioSource", clip="gunshot", playOnAwake=False)])
+    crosshair = obj("Crosshair", pos=(0, 0, 10),
+                    components=[comp("Renderer", shape=1, color="#ff2020",
+                                     boundsSize=[0.15, 0.15, 0.15])])
+    laser = obj("LaserSight", layer=2, pos=(0, 0.05, 0.4),
+                components=[comp("LineRenderer", positions=[[0, 0, 0], [0, 0, 0]],
+                                 startWidth=0.015, endWidth=0.015, startColor="#ff2020",
+                                 endColor=[1, 0.125, 0.125, 0]),
+                            comp("Laser", crosshair=ref(f"crosshair{n}"))],
+                children=[dict(crosshair, id=f"crosshair{n}")])
+    gun = obj("Gun", pos=(0.35, 1.35, 0.2),
+              components=[comp("PlayerShooting", startPosition=ref(f"muzzle{n}"),
+                               gunExplosion={"template": GUN_IMPACT},
+                               missile={"template": MISSILE})],
+              children=[muzzle, laser])
+    return [reach, hand, gun]
+
+
 def hero(index, spec):
     n = index + 1
     flame = obj("FlameThrower", id=f"flame{n}", tag="Fire", active=False, pos=(0, 1.3, 0.6),
@@ -371,8 +404,10 @@ def hero(index, spec):
                            comp("Rigidbody", isKinematic=True, useGravity=False),
                            comp("CapsuleCollider", center=[0, 0.9, 0], radius=0.4, height=1.8),
                            comp("HeroController", maxHealth=HERO_HEALTH),
-                           comp("HeroDeath")],
-               children=[model, flame, spawn, arrow])
+                           comp("HeroDeath"),
+                           comp("Player", gpm=GPM, superPower={"template": spec["power"]}),
+                           comp("IKHandling", IKWeight=1, IKTarget=ref(f"handTarget{n}"))],
+               children=[model, flame, spawn, arrow, *hero_arms(n)])
 
 
 # ======================================================================================
@@ -623,17 +658,94 @@ def scene():
     return {"name": "GamePlay", "objects": objects}
 
 
-# The fireball of hero 1, copied at its spawn point by the gameplay manager.
+TEMPLATES = {}
+
+# ======================================================================================
+# The hero's fire powers, shots and their explosions. A fire effect's burning parts carry a
+# PowerHitHandler next to a solid collider on a weightless body, so their collisions reach
+# the effect (which explodes them) and the hero's damage rules.
 FIREBALL = "HaduKin"
-TEMPLATES = {
-    FIREBALL: obj(FIREBALL, tag="Fire",
-                  components=[comp("SphereCollider", isTrigger=True, radius=0.5),
-                              comp("Rigidbody", isKinematic=True, useGravity=False),
-                              comp("Renderer", shape=1, color="#ff8c1a"),
-                              comp("ParticleSystem", duration=1, looping=True, startLifetime=0.4,
-                                   startSpeed=1, startSize=0.5, startColor="#ffb347",
-                                   emissionRate=40, spreadAngle=180)]),
-}
+FIRE_EXPLOSION = "FireExplosion"
+GUN_IMPACT = "GunImpact"
+MISSILE = "Missile"
+SHOT = "Shot"
+FIRE_COLOUR = "#ff8c1a"
+
+
+def flames(rate, size=0.5, speed=1.0, spread=180, colour="#ffb347", lifetime=0.4):
+    return comp("ParticleSystem", duration=1, looping=True, startLifetime=lifetime,
+                startSpeed=speed, startSize=size, startColor=colour, emissionRate=rate,
+                spreadAngle=spread)
+
+
+def burning_part(name, radius, *, pos=None, direction=None, speed=0.0, colour=FIRE_COLOUR,
+                 extra=()):
+    """A part that burns what it touches; it moves along `direction` (its own axes)."""
+    comps = [comp("Rigidbody", isKinematic=False, useGravity=False),
+             comp("SphereCollider", radius=radius),
+             comp("Renderer", shape=1, color=colour,
+                  boundsSize=[2 * radius, 2 * radius, 2 * radius]),
+             flames(40, size=radius),
+             comp("FireBolt", direction=vec(*(direction or (0, 0, 1))), speed=speed),
+             comp("PowerHitHandler"), *extra]
+    return obj(name, tag="Fire", pos=pos, components=comps)
+
+
+def blast(name, count, size, colour, clip=None):
+    comps = [comp("ParticleSystem", duration=0.3, looping=False, startLifetime=0.6,
+                  startSpeed=6, startSize=size, startColor=colour, emissionRate=0,
+                  burstCount=count, spreadAngle=180)]
+    if clip:
+        comps.append(comp("AudioSource", clip=clip, playOnAwake=True))
+    return obj(name, components=comps)
+
+
+def aimed(start, target=(0, 1, 0)):
+    d = [t - s for s, t in zip(start, target)]
+    length = sum(c * c for c in d) ** 0.5
+    return tuple(c / length for c in d)
+
+
+# Hero 1's fireball, copied at its spawn point by the gameplay manager: flies straight on
+# and bursts on the first thing it touches.
+TEMPLATES[FIREBALL] = burning_part(
+    FIREBALL, 0.5, speed=20,
+    extra=[comp("FireEffect", explosion={"template": FIRE_EXPLOSION}, lifetime=4)])
+TEMPLATES[FIRE_EXPLOSION] = blast(FIRE_EXPLOSION, 40, 0.8, "#ffb347", clip="fireball-explosion")
+# Contact powers, copied onto the enemy. Hero 1: a ball of fire around the enemy that burns
+# what it touches for a moment.
+TEMPLATES["FireBurst"] = obj(
+    "FireBurst", components=[comp("FireEffect", explodeOnHit=False, lifetime=1.2)],
+    children=[burning_part("Burst", 0.9, pos=(0, 1.2, 0))])
+# Hero 2: fire dropping onto the enemy's head from above.
+TEMPLATES["FireFromAbove"] = obj(
+    "FireFromAbove",
+    components=[comp("FireEffect", explosion={"template": FIRE_EXPLOSION}, lifetime=3)],
+    children=[burning_part("FireDrop", 0.6, pos=(0, 12, 0), direction=(0, -1, 0), speed=25)])
+# Hero 3: meteorites from three sides, landing one after the other on the enemy.
+METEOR_STARTS = [(-4, 14, -3), (3, 18, -4), (0, 22, 4)]
+TEMPLATES["Meteorites"] = obj(
+    "Meteorites",
+    components=[comp("FireEffect", explosion={"template": FIRE_EXPLOSION}, lifetime=4)],
+    children=[burning_part(f"Meteor{k + 1}", 0.5, pos=p, direction=aimed(p), speed=25,
+                           colour="#8a3b12")
+              for k, p in enumerate(METEOR_STARTS)])
+
+
+def shot(name, speed, missile, colour, size):
+    fields = {"laserSpeed": speed, "isMissile": missile}
+    if missile:
+        fields["explosion"] = {"template": FIRE_EXPLOSION}
+    return obj(name, components=[comp("Rigidbody", isKinematic=True, useGravity=False),
+                                 comp("SphereCollider", isTrigger=True, radius=size / 2),
+                                 comp("Renderer", shape=2, color=colour,
+                                      boundsSize=[size / 2, size / 2, size * 2]),
+                                 comp("ShotBehavior", **fields)])
+
+
+TEMPLATES[MISSILE] = shot(MISSILE, 40, True, "#9aa0a6", 0.3)
+TEMPLATES[SHOT] = shot(SHOT, 100, False, "#fff2a8", 0.1)
+TEMPLATES[GUN_IMPACT] = blast(GUN_IMPACT, 12, 0.2, "#ffe08a")
 
 
 def gunman(name, tag, colour, brain, health, extra_children=()):
