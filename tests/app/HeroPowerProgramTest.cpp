@@ -1,0 +1,87 @@
+// The hero's weapons in the real program, from the committed scripts: career level 1 won
+// with each hero's contact power, level 5 with the flame thrower.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/ProgramRun.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::Contains;
+using ::testing::HasSubstr;
+using ::testing::Not;
+using namespace ember::test;
+
+class HeroPowerProgram : public ::testing::TestWithParam<int> {
+  protected:
+    void SetUp() override {
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '-');
+        dir = fs::temp_directory_path() /
+              ("embercity-powers-" + std::to_string(::getpid()) + "-" + name);
+        fs::remove_all(dir);
+        fs::create_directories(dir / "data");
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    ProgramOutcome run(std::vector<std::string> args) {
+        args.insert(args.end(), {"--headless", "--data-dir", (dir / "data").string(), "--log",
+                                 (dir / "game.log").string(), "--dump-state"});
+        return runProgram(EMBERCITY_BINARY, args, dir);
+    }
+    static std::string script(const std::string& name) {
+        return (fs::path(EMBER_SOURCE_DIR) / "assets/scripts" / name).string();
+    }
+    long count(const std::string& line) const {
+        const auto lines = fileLines(dir / "game.log");
+        return std::count(lines.begin(), lines.end(), line);
+    }
+    std::vector<std::string> designIds() const {
+        std::vector<std::string> ids;
+        for (const auto& e : analyticsEvents(dir / "data"))
+            if (e.at("type") == "design") ids.push_back(e.at("id"));
+        return ids;
+    }
+
+    fs::path dir;
+};
+
+TEST_P(HeroPowerProgram, LevelOneIsWonWithTheHerosContactPower) {
+    const int hero = GetParam();
+    const std::string k = std::to_string(hero);
+    ProgramOutcome r = run({"--level", "1", "--hero", k, "--script",
+                            script("level1-hero" + k + ".txt")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(count("Level Complete"), 1);
+    EXPECT_EQ(count("Game Over"), 0);
+    const auto state = nlohmann::json::parse(r.out);
+    EXPECT_EQ(state.at("runState").at("activeCharacter"), hero);
+    EXPECT_EQ(state.at("runState").at("enemyDeadCount"), 1);
+    EXPECT_EQ(state.at("settings").at("unlockedLevels"), 2);
+    EXPECT_THAT(designIds(), Contains("CareerMode:LevelComplete:1"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Heroes, HeroPowerProgram, ::testing::Values(1, 2, 3));
+
+TEST_F(HeroPowerProgram, LevelFiveIsWonWithTheFlameThrowerAndOpensFreeMode) {
+    ProgramOutcome r = run({"--level", "5", "--script", script("level5-flames.txt")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(count("Level Complete"), 1);
+    const auto state = nlohmann::json::parse(r.out);
+    EXPECT_EQ(state.at("runState").at("enemyDeadCount"), 2);
+    EXPECT_EQ(state.at("settings").at("freeModeStatus"), 1);
+    EXPECT_EQ(state.at("settings").at("unlockedLevels"), 6);
+    EXPECT_THAT(designIds(), Contains("CareerMode:LevelComplete:5"));
+    // The click reached the flame button (a missed click is reported in the log).
+    for (const std::string& line : fileLines(dir / "game.log"))
+        EXPECT_THAT(line, Not(HasSubstr("click ")));
+}
+
+}  // namespace
