@@ -18,15 +18,18 @@ function(ember_link target)
   target_link_libraries(${target} PRIVATE ${_libs})
 endfunction()
 
-# ember_library(NAME DIRS dir... [DEPS target...] [PRIVATE_DEPS target...])
-# A static library of every .cpp below the given folders; headers are included as
-# "engine/core/World.h" and so on, relative to src/.
+# ember_library(NAME DIRS dir... [EXCLUDE dir...] [DEPS target...] [PRIVATE_DEPS target...])
+# A static library of every .cpp below the given folders, except below the EXCLUDE ones;
+# headers are included as "engine/core/World.h" and so on, relative to src/.
 function(ember_library name)
-  cmake_parse_arguments(A "" "" "DIRS;DEPS;PRIVATE_DEPS" ${ARGN})
+  cmake_parse_arguments(A "" "" "DIRS;EXCLUDE;DEPS;PRIVATE_DEPS" ${ARGN})
   set(_srcs)
   foreach(_d ${A_DIRS})
     file(GLOB_RECURSE _s CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${_d}/*.cpp)
     list(APPEND _srcs ${_s})
+  endforeach()
+  foreach(_x ${A_EXCLUDE})
+    list(FILTER _srcs EXCLUDE REGEX "^${CMAKE_SOURCE_DIR}/${_x}/")
   endforeach()
   if(_srcs)
     add_library(${name} STATIC ${_srcs})

@@ -31,6 +31,8 @@ const char* usage() {
            "  --script FILE       timed input, one command a line\n"
            "  --log FILE          write every game log message to FILE, one a line\n"
            "  --dump-state        print the run state and stored settings as JSON at exit\n"
+           "  --screenshot FILE   write the last frame drawn as a PNG picture when the run ends\n"
+           "  --frame-stats       without vsync, print frame times and peak memory at exit\n"
            "  --help              this text\n";
 }
 
@@ -100,6 +102,8 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
         else if (flag == "--assets") ok = pathIn(o.assetsDir);
         else if (flag == "--script") ok = pathIn(o.script);
         else if (flag == "--log") ok = pathIn(o.logFile);
+        else if (flag == "--screenshot") ok = pathIn(o.screenshot);
+        else if (flag == "--frame-stats") o.frameStats = true;
         else {
             r.error = "unknown option \"" + flag + "\"";
             ok = false;
@@ -108,6 +112,11 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
             if (r.error.empty()) r.error = flag + ": bad value";
             return r;
         }
+    }
+    if (o.headless && (o.screenshot || o.frameStats)) {
+        r.error = std::string(o.screenshot ? "--screenshot" : "--frame-stats") +
+                  " needs a window; it cannot be combined with --headless";
+        return r;
     }
     return r;
 }

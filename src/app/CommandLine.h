@@ -18,6 +18,9 @@ struct Options {
     std::optional<unsigned long long> seed;
     std::optional<std::filesystem::path> dataDir, assetsDir, script, logFile;
     bool dumpState = false;
+    // Windowed runs only.
+    std::optional<std::filesystem::path> screenshot;
+    bool frameStats = false;
 };
 
 struct ParseResult {

@@ -1,21 +1,28 @@
 #include "app/Game.h"
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <thread>
+#include <vector>
 
+#include "app/Display.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
 #include "engine/kits/analytics/AnalyticsClient.h"
 #include "engine/platform/DesktopUrlOpener.h"
+#include "engine/platform/ProcessStats.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/StoredSettings.h"
+#include "gameplay/GamePlayManager.h"
 #include "services/MavoAdHandler.h"
 #include "state/GameConstants.h"
 
@@ -54,6 +61,48 @@ public:
 private:
     std::ofstream out_;
     int handle_ = 0;
+};
+
+// A real frame never counts as longer than this: after a stall (a slow load, the
+// debugger, a dragged window) the game resumes instead of leaping ahead.
+constexpr double kLongestFrame = 0.1;
+
+// Players expect a game to pause when they switch away from it.
+void pauseForFocusLoss(World& world) {
+    GamePlayManager* gpm = world.findObjectOfType<GamePlayManager>();
+    if (gpm && !GameConstants::pauseCheck && !gpm->sirenCheck && world.time().timeScale() > 0)
+        gpm->pauseGame();
+}
+
+// Frame times of a windowed run; the first frames (shader builds, first uploads) are left out.
+class FrameStats {
+public:
+    void add(double seconds) {
+        if (++seen_ > kWarmUp) frames_.push_back(seconds);
+    }
+    void print(const std::string& device) {
+        std::vector<double>& f = frames_;
+        if (f.empty()) {
+            std::fprintf(stderr, "frame-stats: too few frames\n");
+            return;
+        }
+        std::sort(f.begin(), f.end());
+        double sum = 0;
+        for (double x : f) sum += x;
+        const double mean = sum / static_cast<double>(f.size());
+        const double p99 = f[std::min(f.size() - 1, static_cast<std::size_t>(static_cast<double>(f.size()) * 0.99))];
+        std::fprintf(stderr,
+                     "frame-stats: %zu frames, mean %.2f ms (%.0f fps), p99 %.2f ms, peak memory %.0f MB, "
+                     "%u cores, %s\n",
+                     f.size(), mean * 1e3, 1.0 / mean, p99 * 1e3,
+                     static_cast<double>(peakResidentBytes()) / (1024.0 * 1024.0),
+                     std::thread::hardware_concurrency(), device.c_str());
+    }
+
+private:
+    static constexpr int kWarmUp = 10;
+    int seen_ = 0;
+    std::vector<double> frames_;
 };
 
 nlohmann::json dumpState(const StoredSettings& settings) {
@@ -112,6 +161,27 @@ int runGame(const Options& options) {
     if (options.car) GameConstants::activeCar = *options.car;
     const bool straightToGameplay = options.mode || options.level || options.hero || options.car;
 
+    std::unique_ptr<Display> display;
+    if (!options.headless) {
+        Display::Options d;
+        d.window.dataDir = dataDir;
+        d.window.vsync = !options.frameStats;
+        std::string error;
+        display = Display::open(d, error);
+        if (!display) {
+            // Screenshots and frame figures need the window; a plain run goes on without.
+            if (options.screenshot || options.frameStats) {
+                std::fprintf(stderr, "embercity: %s\n", error.c_str());
+                return 1;
+            }
+            std::fprintf(stderr, "embercity: %s; running headless\n", error.c_str());
+        } else {
+            display->window().setFocusListener([&world](bool focused) {
+                if (!focused) pauseForFocusLoss(world);
+            });
+        }
+    }
+
     SceneManager& scenes = world.scenes();
     try {
         scenes.setAssetsDir(assets);
@@ -134,20 +204,53 @@ int runGame(const Options& options) {
 
     std::signal(SIGINT, onInterrupt);
     std::signal(SIGTERM, onInterrupt);
-    const double frame = 1.0 / options.fps;
+    // One frame loop for both kinds of run; a windowed one steps real (clamped) time, reads
+    // the devices and draws after each frame.
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point last = Clock::now();
+    FrameStats stats;
+    std::vector<UiDisc> overlay;
     try {
         while (!world.quitRequested() && !gInterrupted) {
+            double dt = 1.0 / options.fps;
+            if (display) {
+                display->window().pollEvents();
+                if (display->window().closeRequested()) break;
+                const Clock::time_point now = Clock::now();
+                const double real = std::chrono::duration<double>(now - last).count();
+                last = now;
+                stats.add(real);
+                dt = std::clamp(real, 1e-4, kLongestFrame);
+                display->prepare(world);
+            }
             if (options.seconds && world.time().unscaledTime() >= *options.seconds - 1e-9) break;
-            world.frame(frame);
+            world.frame(dt);
+            if (display) {
+                if (display->window().focused() || options.frameStats) {
+                    display->present(world, static_cast<float>(dt), overlay);
+                } else {
+                    // In the background: drawn now and then, the processor left alone.
+                    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                }
+            }
         }
     } catch (const LoadError& e) {
         std::fprintf(stderr, "embercity: %s\n", e.what());
         return 2;
     }
+    int status = 0;
+    if (display && options.screenshot) {
+        const std::string error = display->screenshot(world, overlay, *options.screenshot);
+        if (!error.empty()) {
+            std::fprintf(stderr, "embercity: %s\n", error.c_str());
+            status = 1;
+        }
+    }
+    if (display && options.frameStats) stats.print(display->deviceName());
     world.deliverQuit();
     settings.flush();
     if (options.dumpState) std::cout << dumpState(settings).dump(2) << std::endl;
-    return 0;
+    return status;
 }
 
 }  // namespace ember::app

@@ -143,6 +143,8 @@ void Window::handleOwnEvent(const SDL_Event& e) {
                 case SDL_WINDOWEVENT_CLOSE: closeRequested_ = true; break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                 case SDL_WINDOWEVENT_RESIZED: refreshSize(); break;
+                case SDL_WINDOWEVENT_ENTER: pointerInside_ = true; break;
+                case SDL_WINDOWEVENT_LEAVE: pointerInside_ = false; break;
                 case SDL_WINDOWEVENT_FOCUS_LOST: setFocused(false, minimised_); break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED: setFocused(true, minimised_); break;
                 case SDL_WINDOWEVENT_MINIMIZED: setFocused(focused_, true); break;

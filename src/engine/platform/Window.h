@@ -51,6 +51,9 @@ public:
     // Called with the new state whenever focused() changes.
     void setFocusListener(std::function<void(bool)> listener) { focusListener_ = std::move(listener); }
 
+    // The mouse is over the window (hover looks of the interface).
+    bool pointerInside() const { return pointerInside_; }
+
     void setFullscreen(bool on);
     void toggleFullscreen() { setFullscreen(!fullscreen_); }
     bool isFullscreen() const { return fullscreen_; }
@@ -82,6 +85,7 @@ private:
     bool closeRequested_ = false;
     bool focused_ = true, minimised_ = false;
     bool fullscreen_ = false;
+    bool pointerInside_ = false;
     int width_ = 0, height_ = 0, drawableWidth_ = 0, drawableHeight_ = 0;
     int windowedWidth_ = 0, windowedHeight_ = 0;
 };

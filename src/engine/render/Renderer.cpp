@@ -15,7 +15,19 @@ void Renderer::describe(Reflect<Renderer>& r) {
     r.field("shape", &Renderer::shape)
         .field("color", &Renderer::color)
         .field("boundsCenter", &Renderer::boundsCenter)
-        .field("boundsSize", &Renderer::boundsSize);
+        .field("boundsSize", &Renderer::boundsSize)
+        .field("properties", &Renderer::properties);
+}
+
+void Renderer::setColor(std::string_view name, const Color& value) {
+    if (name == Material::kMainColor)
+        color = value;
+    else
+        properties.setColor(name, value);
+}
+
+Color Renderer::getColor(std::string_view name) const {
+    return name == Material::kMainColor ? color : properties.getColor(name);
 }
 
 void Renderer::bounds(Vector3& min, Vector3& max) const {

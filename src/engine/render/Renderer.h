@@ -1,12 +1,17 @@
 #pragma once
 // A drawn shape with a material colour. Models are simple shapes; the renderer of windowed
-// runs draws them. Visibility is computed every frame, headless too: a renderer is visible
+// runs draws them. A capsule on an object with an Animator (on it or above it) is drawn as
+// a character figure posed from the animator's parameters (see CharacterPose).
+// Material properties: "_Color" is `color`; other colours and floats live in `properties`
+// (scene data "properties": {"floats": {"_Emission": 1}}). Drawing reads "_Emission" (0 lit,
+// 1 glowing in its own colour); an alpha below 1 in the colour draws it see-through. Visibility is computed every frame, headless too: a renderer is visible
 // when its bounds are inside the view of an active, enabled camera.
 
 #include "engine/core/Component.h"
 #include "engine/core/Reflect.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
+#include "engine/render/Material.h"
 
 namespace ember {
 
@@ -21,6 +26,13 @@ class Renderer : public Component {
     // Local bounds of the drawn shape, in the object's axes before its scale.
     Vector3 boundsCenter = Vector3::zero();
     Vector3 boundsSize = Vector3::one();
+    Material properties;
+
+    // The material interface: "_Color" reads and writes `color`.
+    void setColor(std::string_view name, const Color& value);
+    Color getColor(std::string_view name) const;
+    void setFloat(std::string_view name, float value) { properties.setFloat(name, value); }
+    float getFloat(std::string_view name) const { return properties.getFloat(name); }
 
     // As of the end of the last frame; false while disabled or inactive.
     bool isVisible() const { return visible_ && isActiveAndEnabled(); }

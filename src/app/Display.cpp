@@ -1,0 +1,87 @@
+#include "app/Display.h"
+
+#include <stdexcept>
+
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/PngWriter.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/gl/GlRenderer.h"
+#include "engine/ui/UiSystem.h"
+
+namespace ember::app {
+
+std::unique_ptr<Display> Display::open(const Options& options, std::string& error) {
+    std::unique_ptr<Display> d(new Display());
+    try {
+        d->font_ = FontAtlas::load(FontAtlas::defaultFontPath());
+    } catch (const std::exception& e) {
+        error = e.what();
+        return nullptr;
+    }
+    d->window_ = Window::open(options.window, error);
+    if (!d->window_) return nullptr;
+    try {
+        gl::GlRenderer::Options g;
+        g.shadows = options.shadows;
+        d->gl_ = std::make_unique<gl::GlRenderer>(*d->font_, g);
+    } catch (const std::exception& e) {
+        error = e.what();
+        return nullptr;
+    }
+    d->painter_ = std::make_unique<UiPainter>(*d->font_);
+    return d;
+}
+
+Display::~Display() {
+    // GL objects go while their context is still there.
+    gl_.reset();
+    window_.reset();
+}
+
+std::string Display::deviceName() const { return gl::GlRenderer::deviceName(); }
+
+void Display::prepare(World& world) {
+    const int w = window_->drawableWidth(), h = window_->drawableHeight();
+    world.system<UiSystem>().setScreenSize(w, h);
+    if (w > 0 && h > 0)
+        if (RenderSystem* rs = world.findSystem<RenderSystem>())
+            for (Camera* c : rs->cameras()) c->aspect = static_cast<float>(w) / static_cast<float>(h);
+}
+
+void Display::draw(World& world, float dt, const std::vector<UiDisc>& overlay) {
+    const int w = window_->drawableWidth(), h = window_->drawableHeight();
+    if (const Camera* cam = Camera::main(world)) {
+        queue_.collect(world, *cam, dt);
+        gl_->drawScene(queue_, w, h);
+    } else {
+        // Nothing to look through: an empty sky.
+        queue_ = RenderQueue();
+        queue_.projection = Matrix4::perspective(60, static_cast<float>(w) / static_cast<float>(std::max(1, h)), 0.3f, 1000);
+        queue_.fogColor = queue_.sky.horizon;
+        gl_->drawScene(queue_, w, h);
+    }
+    ui_.clear();
+    UiPointer pointer;
+    pointer.present = window_->pointerInside();
+    pointer.position = world.input().pointerPosition();
+    pointer.held = world.input().pointerHeld();
+    painter_->paint(world, pointer, ui_);
+    painter_->paintDiscs(overlay, ui_);
+    gl_->drawUi(ui_, w, h, w, h);
+}
+
+void Display::present(World& world, float dt, const std::vector<UiDisc>& overlay) {
+    draw(world, dt, overlay);
+    window_->swapBuffers();
+}
+
+std::string Display::screenshot(World& world, const std::vector<UiDisc>& overlay,
+                                const std::filesystem::path& file) {
+    draw(world, 0, overlay);
+    const int w = window_->drawableWidth(), h = window_->drawableHeight();
+    return writePng(file, w, h, gl_->readPixels(w, h));
+}
+
+}  // namespace ember::app

@@ -1,0 +1,150 @@
+#include "engine/render/RenderQueue.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/animation/Animator.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/physics/ParticleSystem.h"
+#include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/RenderSystem.h"
+
+namespace ember {
+
+Matrix4 RenderQueue::shapeMatrix(const Renderer& r) {
+    const Transform& t = r.transform();
+    const Vector3 s = t.lossyScale();
+    const Quaternion q = t.rotation();
+    return Matrix4::trs(t.position() + q * Vector3::scale(s, r.boundsCenter), q,
+                        Vector3::scale(s, r.boundsSize));
+}
+
+void RenderQueue::addShape(RenderShape shape, const ShapeInstance& instance) {
+    if (instance.color.a < 0.999f) {
+        const float d = (instance.model.translation() - cameraPosition).magnitude();
+        transparent.push_back({shape, instance, d});
+        return;
+    }
+    opaque[static_cast<std::size_t>(shape)].push_back(instance);
+}
+
+void RenderQueue::addCharacter(const Renderer& r, const Animator& animator, float dt) {
+    PoseSlot& slot = poses_[&animator];
+    slot.seen = collectCount_;
+    const std::vector<BodyPart>& parts =
+        slot.pose.update(animator, animator.isActiveAndEnabled() ? dt : 0);
+    // Figure space (feet at 0, one unit tall) onto the renderer's bounds: as tall as they
+    // are, standing on their bottom face.
+    const Transform& t = r.transform();
+    const Vector3 s = t.lossyScale();
+    const Quaternion q = t.rotation();
+    const Vector3 feet = r.boundsCenter - Vector3{0, r.boundsSize.y * 0.5f, 0};
+    const Matrix4 figure = Matrix4::trs(t.position() + q * Vector3::scale(s, feet), q,
+                                        s * r.boundsSize.y);
+    const float emission = r.getFloat("_Emission");
+    for (const BodyPart& p : parts)
+        addShape(p.shape, {figure * p.transform, CharacterPose::toneColor(r.color, p.tone),
+                           emission});
+    ++characters;
+}
+
+void RenderQueue::addLines(World& world) {
+    for (LineRenderer* line : world.findObjectsOfType<LineRenderer>()) {
+        if (!line->isActiveAndEnabled() || line->positionCount() < 2) continue;
+        const std::vector<Vector3> pts = line->worldPositions();
+        const std::size_t n = pts.size();
+        for (std::size_t i = 0; i + 1 < n; ++i) {
+            const Vector3 a = pts[i], b = pts[i + 1];
+            const Vector3 dir = b - a;
+            if (dir.sqrMagnitude() < 1e-10f) continue;
+            const float ta = static_cast<float>(i) / static_cast<float>(n - 1);
+            const float tb = static_cast<float>(i + 1) / static_cast<float>(n - 1);
+            // Broadside to the camera, so a thin line never shows edge-on.
+            Vector3 side = Vector3::cross(dir, cameraPosition - (a + b) * 0.5f);
+            if (side.sqrMagnitude() < 1e-10f) side = Vector3::cross(dir, Vector3::up());
+            side = side.normalized() * 0.5f;
+            const float wa = line->startWidth + (line->endWidth - line->startWidth) * ta;
+            const float wb = line->startWidth + (line->endWidth - line->startWidth) * tb;
+            const Color ca = Color::lerp(line->startColor, line->endColor, ta);
+            const Color cb = Color::lerp(line->startColor, line->endColor, tb);
+            const LineVertex a0{a - side * wa, ca}, a1{a + side * wa, ca};
+            const LineVertex b0{b - side * wb, cb}, b1{b + side * wb, cb};
+            lineTriangles.insert(lineTriangles.end(), {a0, b0, b1, a0, b1, a1});
+        }
+    }
+}
+
+void RenderQueue::addParticles(World& world) {
+    for (ParticleSystem* ps : world.findObjectsOfType<ParticleSystem>()) {
+        if (!ps->isActiveAndEnabled()) continue;
+        for (const auto& p : ps->particles()) {
+            const float life =
+                p.startLifetime > 0 ? std::clamp(p.remainingLifetime / p.startLifetime, 0.0f, 1.0f)
+                                    : 0.0f;
+            // Puffs grow and fade as they age.
+            Color c = ps->startColor;
+            c.a *= life;
+            particles.push_back({p.position, ps->startSize * (1.5f - 0.5f * life), c});
+        }
+    }
+    std::sort(particles.begin(), particles.end(),
+              [this](const ParticleSprite& a, const ParticleSprite& b) {
+                  return (a.position - cameraPosition).sqrMagnitude() >
+                         (b.position - cameraPosition).sqrMagnitude();
+              });
+}
+
+void RenderQueue::collect(World& world, const Camera& camera, float dt) {
+    ++collectCount_;
+    for (auto& list : opaque) list.clear();
+    transparent.clear();
+    lineTriangles.clear();
+    particles.clear();
+    renderersSeen = renderersCulled = characters = 0;
+
+    view = camera.viewMatrix();
+    projection = camera.projectionMatrix();
+    cameraPosition = camera.transform().position();
+    farPlane = camera.farClipPlane;
+
+    const Material& skyMat = RenderSettings::skybox(world);
+    // The sky material's colour tints the sky; its grey default leaves it as it is.
+    const float exposure = skyMat.hasFloat("_Exposure") ? skyMat.getFloat("_Exposure") : 1.0f;
+    const Color tint = skyMat.color * (2.0f * exposure);
+    const SkyLook base;
+    sky.zenith = base.zenith * tint;
+    sky.horizon = base.horizon * tint;
+    sky.zenith.a = sky.horizon.a = 1;
+    sky.rotation = skyMat.getFloat("_Rotation");
+    fogColor = sky.horizon;
+    // Half the view is hidden by haze at about a third of the far plane.
+    fogDensity = 0.83f / (0.3f * std::max(1.0f, farPlane));
+
+    if (RenderSystem* rs = world.findSystem<RenderSystem>())
+        for (const Renderer* r : rs->renderers()) {
+            if (!r->isActiveAndEnabled()) continue;
+            if (!r->isVisible()) {
+                ++renderersCulled;
+                continue;
+            }
+            ++renderersSeen;
+            if (r->shape == RenderShape::Capsule)
+                if (const Animator* a = r->gameObject().getComponentInParent<Animator>()) {
+                    addCharacter(*r, *a, dt);
+                    continue;
+                }
+            addShape(r->shape, {shapeMatrix(*r), r->color, r->getFloat("_Emission")});
+        }
+    std::sort(transparent.begin(), transparent.end(),
+              [](const TransparentShape& a, const TransparentShape& b) {
+                  return a.distance > b.distance;
+              });
+    addLines(world);
+    addParticles(world);
+    std::erase_if(poses_, [this](const auto& e) { return e.second.seen != collectCount_; });
+}
+
+}  // namespace ember

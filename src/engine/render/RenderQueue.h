@@ -1,0 +1,96 @@
+#pragma once
+// What one frame draws, gathered from a world for its main camera without any drawing API:
+// shapes grouped by kind for instanced drawing, characters as posed figures, transparent
+// shapes sorted back to front, line ribbons facing the camera, particles as sprites, and
+// the sky. Only renderers the engine marked visible this frame are taken, so the game's
+// isVisible() and what is drawn agree.
+
+#include <array>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/math/Color.h"
+#include "engine/math/Matrix4.h"
+#include "engine/math/Vector3.h"
+#include "engine/render/CharacterPose.h"
+#include "engine/render/Renderer.h"
+
+namespace ember {
+
+class Animator;
+class Camera;
+class World;
+
+constexpr int kRenderShapeCount = 5;
+
+struct ShapeInstance {
+    Matrix4 model;
+    Color color;
+    float emission = 0;  // 0 lit, 1 shows its colour unlit (glowing things)
+};
+
+struct TransparentShape {
+    RenderShape shape = RenderShape::Box;
+    ShapeInstance instance;
+    float distance = 0;  // from the camera, for sorting
+};
+
+struct LineVertex {
+    Vector3 position;
+    Color color;
+};
+
+struct ParticleSprite {
+    Vector3 position;
+    float size = 1;
+    Color color;
+};
+
+struct SkyLook {
+    Color zenith{0.22f, 0.45f, 0.85f};
+    Color horizon{0.70f, 0.82f, 0.95f};
+    float rotation = 0;  // degrees about +Y ("_Rotation")
+};
+
+class RenderQueue {
+  public:
+    // Empties the queue and fills it for `camera` (aspect as set on it). `dt` advances the
+    // character poses.
+    void collect(World& world, const Camera& camera, float dt);
+
+    Matrix4 view, projection;
+    Vector3 cameraPosition;
+    float farPlane = 1000;
+    SkyLook sky;
+    Color fogColor;
+    float fogDensity = 0;  // exponential-squared fog per metre
+
+    std::array<std::vector<ShapeInstance>, kRenderShapeCount> opaque;
+    std::vector<TransparentShape> transparent;  // far first
+    std::vector<LineVertex> lineTriangles;      // three vertices a triangle
+    std::vector<ParticleSprite> particles;
+
+    // Counts of the last collect.
+    int renderersSeen = 0, renderersCulled = 0, characters = 0;
+
+    const std::vector<ShapeInstance>& shapes(RenderShape s) const {
+        return opaque[static_cast<std::size_t>(s)];
+    }
+    // The model matrix of a renderer's shape: its bounds box in world space.
+    static Matrix4 shapeMatrix(const Renderer& r);
+
+  private:
+    void addShape(RenderShape shape, const ShapeInstance& instance);
+    void addCharacter(const Renderer& r, const Animator& animator, float dt);
+    void addLines(World& world);
+    void addParticles(World& world);
+
+    struct PoseSlot {
+        CharacterPose pose;
+        long seen = 0;
+    };
+    std::unordered_map<const Animator*, PoseSlot> poses_;
+    long collectCount_ = 0;
+};
+
+}  // namespace ember

@@ -1,0 +1,126 @@
+#include "engine/render/UiPainter.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
+
+namespace ember {
+
+ButtonLook UiPainter::lookOf(const Button& button, const Button* underPointer, bool held) {
+    if (!button.canClick()) return ButtonLook::Disabled;
+    if (&button != underPointer) return ButtonLook::Normal;
+    return held ? ButtonLook::Pressed : ButtonLook::Hover;
+}
+
+Color UiPainter::tint(const Color& c, ButtonLook look) {
+    switch (look) {
+        case ButtonLook::Hover: return Color::lerp(c, Color{1, 1, 1, c.a}, 0.25f);
+        case ButtonLook::Pressed: return Color{c.r * 0.7f, c.g * 0.7f, c.b * 0.7f, c.a};
+        case ButtonLook::Disabled: {
+            const float grey = (c.r + c.g + c.b) / 3 * 0.8f;
+            return Color{grey, grey, grey, c.a * 0.5f};
+        }
+        case ButtonLook::Normal: break;
+    }
+    return c;
+}
+
+void UiPainter::paintDiscs(const std::vector<UiDisc>& discs, UiDrawList& out) const {
+    const Vector2 solid = font_.solidUv();
+    for (const UiDisc& d : discs) {
+        const Rect r{d.centre.x - d.radius, d.centre.y - d.radius, d.radius * 2, d.radius * 2};
+        out.quad(r, d.color, solid, solid, nullptr, d.ring ? UiFill::Ring : UiFill::Disc);
+        if (d.label.empty()) continue;
+        const float size = d.radius * 0.6f;
+        const Rect box{d.centre.x - d.radius * 2, d.centre.y - size, d.radius * 4, size * 2};
+        for (const FontAtlas::PlacedGlyph& p : font_.layout(d.label, size, box, TextAlignment::MiddleCenter))
+            out.quad(p.rect, Color{1, 1, 1, d.color.a}, {p.u0, p.v1}, {p.u1, p.v0});
+    }
+}
+
+void UiPainter::paint(World& world, const UiPointer& pointer, UiDrawList& out) {
+    out_ = &out;
+    UiSystem& ui = world.system<UiSystem>();
+    hovered_ = pointer.present ? ui.raycast(pointer.position).button : nullptr;
+    held_ = pointer.held;
+    for (const Canvas* c : ui.canvasesInDrawOrder()) {
+        const Rect screen = c->screenRect();
+        const float scale = c->scaleFactor();
+        for (const auto& comp : c->gameObject().components())
+            if (const auto* g = dynamic_cast<const Graphic*>(comp.get()))
+                if (g->isActiveAndEnabled()) paintGraphic(*g, screen, scale, -1, g->color);
+        for (const Transform* child : c->transform().children())
+            paintTree(child->gameObject(), screen, scale, -1);
+    }
+    out_ = nullptr;
+}
+
+void UiPainter::paintTree(const GameObject& o, const Rect& parent, float scale, float sliderFill) {
+    if (!o.activeInHierarchy()) return;
+    const RectTransform* rt = o.getComponent<RectTransform>();
+    const Rect rect = rt ? rt->rectIn(parent, scale) : parent;
+    if (const Slider* s = o.getComponent<Slider>(); s && s->isActiveAndEnabled())
+        sliderFill = s->normalizedValue();
+    const Button* button = o.getComponent<Button>();
+    bool tinted = false;
+    for (const auto& comp : o.components()) {
+        const auto* g = dynamic_cast<const Graphic*>(comp.get());
+        if (!g || !g->isActiveAndEnabled() || g->isBeingDestroyed()) continue;
+        Color color = g->color;
+        // A button's looks show on its first graphic, as a tint of that graphic's colour.
+        if (button && button->isActiveAndEnabled() && !tinted) {
+            color = tint(color, lookOf(*button, hovered_, held_));
+            tinted = true;
+        }
+        paintGraphic(*g, rect, scale, sliderFill, color);
+    }
+    for (const Transform* child : o.transform().children())
+        paintTree(child->gameObject(), rect, scale, sliderFill);
+}
+
+void UiPainter::paintGraphic(const Graphic& g, const Rect& r, float scale, float sliderFill,
+                             const Color& color) {
+    const Vector2 solid = font_.solidUv();
+    if (const auto* text = dynamic_cast<const Text*>(&g)) {
+        const float size = static_cast<float>(text->fontSize) * scale;
+        for (const FontAtlas::PlacedGlyph& p : font_.layout(text->text, size, r, text->alignment))
+            // The atlas runs top-down, screen y runs up: the glyph's bottom is its v1.
+            out_->quad(p.rect, color, {p.u0, p.v1}, {p.u1, p.v0});
+        return;
+    }
+    if (const auto* raw = dynamic_cast<const RawImage*>(&g)) {
+        const auto& tex = raw->runtimeTexture();
+        if (tex && tex->valid())
+            out_->quad(r, color, {0, 0}, {1, 1}, tex);  // rows bottom-up, as the screen
+        else
+            out_->quad(r, color, solid, solid);
+        return;
+    }
+    const auto* image = dynamic_cast<const Image*>(&g);
+    if (!image) return;
+    float amount = image->fillAmount();
+    if (sliderFill >= 0 && image->fillMethod != FillMethod::None) amount = sliderFill;
+    switch (image->fillMethod) {
+        case FillMethod::None: out_->quad(r, color, solid, solid); break;
+        case FillMethod::Horizontal:
+            out_->quad({r.x, r.y, r.width * amount, r.height}, color, solid, solid);
+            break;
+        case FillMethod::Vertical:
+            out_->quad({r.x, r.y, r.width, r.height * amount}, color, solid, solid);
+            break;
+        case FillMethod::Radial360:
+            out_->quad(r, color, solid, solid, nullptr, UiFill::Radial, amount);
+            break;
+    }
+}
+
+}  // namespace ember

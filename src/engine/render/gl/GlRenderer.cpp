@@ -1,0 +1,633 @@
+#include "engine/render/gl/GlRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <stdexcept>
+
+#include "engine/render/Mesh.h"
+
+namespace ember::gl {
+namespace {
+
+static_assert(sizeof(Matrix4) == 64 && sizeof(Color) == 16, "instance layout");
+constexpr GLsizei kInstanceStride = sizeof(ShapeInstance);
+constexpr std::size_t kColorOffset = 64, kEmissionOffset = 80;
+
+const Vector3 kSun = Vector3{-0.35f, 0.8f, -0.5f}.normalized();
+
+// Shared by the lit shapes: fog and the sun.
+const char* kShapeVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in mat4 aModel;
+layout(location = 6) in vec4 aColor;
+layout(location = 7) in float aEmission;
+uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vColor;
+out float vEmission;
+out vec4 vLight;
+void main() {
+    vec4 world = aModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = transpose(inverse(mat3(aModel))) * aNormal;
+    vColor = aColor;
+    vEmission = aEmission;
+    vLight = uLightViewProj * world;
+    gl_Position = uViewProj * world;
+}
+)";
+
+const char* kShapeFragment = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vColor;
+in float vEmission;
+in vec4 vLight;
+uniform vec3 uSun;
+uniform vec3 uCamera;
+uniform vec3 uFogColor;
+uniform float uFogDensity;
+uniform vec3 uSkyAmbient;
+uniform vec3 uGroundAmbient;
+uniform sampler2DShadow uShadow;
+uniform int uShadows;
+out vec4 fragColor;
+void main() {
+    vec3 n = normalize(vNormal);
+    float lit = max(dot(n, uSun), 0.0);
+    if (uShadows != 0 && lit > 0.0) {
+        vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
+        if (p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0)
+            lit *= mix(0.25, 1.0, texture(uShadow, vec3(p.xy, p.z - 0.002)));
+    }
+    vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
+    vec3 c = vColor.rgb * (ambient + vec3(1.0, 0.96, 0.88) * lit);
+    c = mix(c, vColor.rgb, clamp(vEmission, 0.0, 1.0));
+    float d = length(vWorld - uCamera) * uFogDensity;
+    c = mix(uFogColor, c, exp(-d * d));
+    fragColor = vec4(c, vColor.a);
+}
+)";
+
+const char* kDepthVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 2) in mat4 aModel;
+uniform mat4 uLightViewProj;
+void main() { gl_Position = uLightViewProj * aModel * vec4(aPosition, 1.0); }
+)";
+
+const char* kDepthFragment = R"(#version 330 core
+void main() {}
+)";
+
+// One triangle over the whole screen at the far plane; drawn after the opaque shapes, so
+// only uncovered pixels run it.
+const char* kSkyVertex = R"(#version 330 core
+out vec2 vNdc;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vNdc = p;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* kSkyFragment = R"(#version 330 core
+in vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform vec3 uCamera;
+uniform vec3 uZenith;
+uniform vec3 uHorizon;
+uniform vec3 uSun;
+uniform float uRotation;
+out vec4 fragColor;
+void main() {
+    vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+    vec3 dir = normalize(far.xyz / far.w - uCamera);
+    // The sky turns about the vertical with its rotation; the light does not.
+    float a = radians(uRotation);
+    vec3 sky = vec3(cos(a) * dir.x - sin(a) * dir.z, dir.y, sin(a) * dir.x + cos(a) * dir.z);
+    float up = clamp(dir.y, 0.0, 1.0);
+    vec3 c = mix(uHorizon, uZenith, pow(up, 0.6));
+    if (dir.y < 0.0) c = mix(uHorizon, uHorizon * 0.55, clamp(-dir.y * 3.0, 0.0, 1.0));
+    // Bands of cloud that move with the rotation.
+    if (sky.y > 0.02) {
+        vec2 q = sky.xz / sky.y * 1.5;
+        float n = sin(q.x * 1.7 + sin(q.y * 1.3)) * sin(q.y * 1.1 + sin(q.x * 0.9));
+        float cloud = smoothstep(0.35, 0.8, n) * smoothstep(0.02, 0.25, sky.y);
+        c = mix(c, vec3(1.0), cloud * 0.6);
+    }
+    float sun = max(dot(dir, uSun), 0.0);
+    c += vec3(1.0, 0.9, 0.7) * (pow(sun, 400.0) * 2.0 + pow(sun, 12.0) * 0.15);
+    fragColor = vec4(c, 1.0);
+}
+)";
+
+const char* kLineVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec4 vColor;
+void main() {
+    vColor = aColor;
+    gl_Position = uViewProj * vec4(aPosition, 1.0);
+}
+)";
+
+const char* kLineFragment = R"(#version 330 core
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
+)";
+
+// A camera-facing quad per particle, from four corners of a strip and its instance data.
+const char* kParticleVertex = R"(#version 330 core
+layout(location = 0) in vec3 aCentre;
+layout(location = 1) in float aSize;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProj;
+uniform vec3 uRight;
+uniform vec3 uUp;
+out vec4 vColor;
+out vec2 vLocal;
+void main() {
+    vec2 corner = vec2(float(gl_VertexID & 1), float((gl_VertexID >> 1) & 1)) - 0.5;
+    vLocal = corner * 2.0;
+    vColor = aColor;
+    vec3 p = aCentre + (uRight * corner.x + uUp * corner.y) * aSize;
+    gl_Position = uViewProj * vec4(p, 1.0);
+}
+)";
+
+const char* kParticleFragment = R"(#version 330 core
+in vec4 vColor;
+in vec2 vLocal;
+out vec4 fragColor;
+void main() {
+    float r = dot(vLocal, vLocal);
+    if (r > 1.0) discard;
+    fragColor = vec4(vColor.rgb, vColor.a * (1.0 - r));
+}
+)";
+
+const char* kUiVertex = R"(#version 330 core
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec2 aLocal;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in float aFill;
+layout(location = 5) in float aAmount;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec2 vLocal;
+out vec4 vColor;
+flat out int vFill;
+out float vAmount;
+void main() {
+    vUv = aUv;
+    vLocal = aLocal;
+    vColor = aColor;
+    vFill = int(aFill + 0.5);
+    vAmount = aAmount;
+    gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* kUiFragment = R"(#version 330 core
+in vec2 vUv;
+in vec2 vLocal;
+in vec4 vColor;
+flat in int vFill;
+in float vAmount;
+uniform sampler2D uTexture;
+uniform int uFont;
+out vec4 fragColor;
+void main() {
+    vec2 c = vLocal - 0.5;
+    float alpha = 1.0;
+    if (vFill == 1) {
+        // Clockwise from twelve o'clock.
+        float t = fract(atan(c.x, c.y) / 6.28318530718 + 1.0);
+        if (t > vAmount) discard;
+    } else if (vFill >= 2) {
+        float r = length(c) * 2.0;
+        float w = fwidth(r);
+        alpha = 1.0 - smoothstep(1.0 - w, 1.0, r);
+        if (vFill == 3) alpha *= smoothstep(0.7 - w, 0.7, r);
+        if (alpha <= 0.0) discard;
+    }
+    vec4 t = texture(uTexture, vUv);
+    vec4 base = uFont != 0 ? vec4(1.0, 1.0, 1.0, t.r) : t;
+    fragColor = base * vColor * vec4(1.0, 1.0, 1.0, alpha);
+}
+)";
+
+void instanceAttributes() {
+    for (int i = 0; i < 4; ++i) {
+        const GLuint loc = 2 + static_cast<GLuint>(i);
+        glEnableVertexAttribArray(loc);
+        glVertexAttribPointer(loc, 4, GL_FLOAT, GL_FALSE, kInstanceStride,
+                              reinterpret_cast<const void*>(static_cast<std::size_t>(i) * 16));
+        glVertexAttribDivisor(loc, 1);
+    }
+    glEnableVertexAttribArray(6);
+    glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, kInstanceStride, reinterpret_cast<const void*>(kColorOffset));
+    glVertexAttribDivisor(6, 1);
+    glEnableVertexAttribArray(7);
+    glVertexAttribPointer(7, 1, GL_FLOAT, GL_FALSE, kInstanceStride, reinterpret_cast<const void*>(kEmissionOffset));
+    glVertexAttribDivisor(7, 1);
+}
+
+void setMatrix(GlProgram& p, const char* name, const Matrix4& m) {
+    glUniformMatrix4fv(p.uniform(name), 1, GL_FALSE, m.data());
+}
+void setVec3(GlProgram& p, const char* name, const Vector3& v) { glUniform3f(p.uniform(name), v.x, v.y, v.z); }
+void setRgb(GlProgram& p, const char* name, const Color& c) { glUniform3f(p.uniform(name), c.r, c.g, c.b); }
+
+}  // namespace
+
+GlRenderer::GlRenderer(const FontAtlas& font, Options options) : font_(font), options_(options) {
+    if (epoxy_gl_version() < 33)
+        throw std::runtime_error("OpenGL 3.3 is needed, the driver offers " +
+                                 std::to_string(epoxy_gl_version() / 10) + "." +
+                                 std::to_string(epoxy_gl_version() % 10));
+    shapes_ = std::make_unique<GlProgram>("shape", kShapeVertex, kShapeFragment);
+    depth_ = std::make_unique<GlProgram>("shadow", kDepthVertex, kDepthFragment);
+    sky_ = std::make_unique<GlProgram>("sky", kSkyVertex, kSkyFragment);
+    lines_ = std::make_unique<GlProgram>("line", kLineVertex, kLineFragment);
+    particles_ = std::make_unique<GlProgram>("particle", kParticleVertex, kParticleFragment);
+    ui_ = std::make_unique<GlProgram>("interface", kUiVertex, kUiFragment);
+    buildMeshes();
+    glGenVertexArrays(1, &emptyVao_);
+
+    glGenVertexArrays(1, &lineVao_);
+    glGenBuffers(1, &lineVbo_);
+    glBindVertexArray(lineVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, lineVbo_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(LineVertex), reinterpret_cast<const void*>(offsetof(LineVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(LineVertex), reinterpret_cast<const void*>(offsetof(LineVertex, color)));
+
+    glGenVertexArrays(1, &particleVao_);
+    glGenBuffers(1, &particleVbo_);
+    glBindVertexArray(particleVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+    const GLsizei ps = sizeof(ParticleSprite);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, ps, reinterpret_cast<const void*>(offsetof(ParticleSprite, position)));
+    glVertexAttribDivisor(0, 1);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 1, GL_FLOAT, GL_FALSE, ps, reinterpret_cast<const void*>(offsetof(ParticleSprite, size)));
+    glVertexAttribDivisor(1, 1);
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, ps, reinterpret_cast<const void*>(offsetof(ParticleSprite, color)));
+    glVertexAttribDivisor(2, 1);
+
+    glGenVertexArrays(1, &uiVao_);
+    glGenBuffers(1, &uiVbo_);
+    glBindVertexArray(uiVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+    const GLsizei us = sizeof(UiVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, us, reinterpret_cast<const void*>(offsetof(UiVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, us, reinterpret_cast<const void*>(offsetof(UiVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, us, reinterpret_cast<const void*>(offsetof(UiVertex, local)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, us, reinterpret_cast<const void*>(offsetof(UiVertex, color)));
+    glEnableVertexAttribArray(4);
+    glVertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, us, reinterpret_cast<const void*>(offsetof(UiVertex, fill)));
+    glEnableVertexAttribArray(5);
+    glVertexAttribPointer(5, 1, GL_FLOAT, GL_FALSE, us, reinterpret_cast<const void*>(offsetof(UiVertex, amount)));
+    glBindVertexArray(0);
+
+    glGenTextures(1, &fontTexture_);
+    glBindTexture(GL_TEXTURE_2D, fontTexture_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font.width(), font.height(), 0, GL_RED, GL_UNSIGNED_BYTE,
+                 font.pixels().data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+
+    if (options_.shadows) {
+        glGenTextures(1, &shadowTexture_);
+        glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, options_.shadowMapSize, options_.shadowMapSize, 0,
+                     GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glGenFramebuffers(1, &shadowFbo_);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
+        glDrawBuffer(GL_NONE);
+        glReadBuffer(GL_NONE);
+        const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (!complete) options_.shadows = false;  // lit without shadows rather than not at all
+    }
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+GlRenderer::~GlRenderer() {
+    for (ShapeMesh& m : meshes_) {
+        glDeleteBuffers(1, &m.vertices);
+        glDeleteBuffers(1, &m.indices);
+        glDeleteBuffers(1, &m.instances);
+        glDeleteVertexArrays(1, &m.vao);
+    }
+    const GLuint buffers[] = {lineVbo_, particleVbo_, uiVbo_};
+    glDeleteBuffers(3, buffers);
+    const GLuint arrays[] = {emptyVao_, lineVao_, particleVao_, uiVao_};
+    glDeleteVertexArrays(4, arrays);
+    glDeleteTextures(1, &fontTexture_);
+    if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
+    if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+    for (auto& [key, image] : images_) glDeleteTextures(1, &image.id);
+}
+
+std::string GlRenderer::deviceName() {
+    const auto* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return r ? r : "unknown";
+}
+
+void GlRenderer::buildMeshes() {
+    for (int s = 0; s < kRenderShapeCount; ++s) {
+        const Mesh mesh = Mesh::of(static_cast<RenderShape>(s));
+        ShapeMesh& m = meshes_[static_cast<std::size_t>(s)];
+        glGenVertexArrays(1, &m.vao);
+        glGenBuffers(1, &m.vertices);
+        glGenBuffers(1, &m.indices);
+        glGenBuffers(1, &m.instances);
+        glBindVertexArray(m.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, m.vertices);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshVertex)),
+                     mesh.vertices.data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
+                     mesh.indices.data(), GL_STATIC_DRAW);
+        m.indexCount = static_cast<GLsizei>(mesh.indices.size());
+        glBindBuffer(GL_ARRAY_BUFFER, m.instances);
+        instanceAttributes();
+        glBindVertexArray(0);
+    }
+}
+
+void GlRenderer::uploadInstances(ShapeMesh& m, const ShapeInstance* data, std::size_t count) {
+    glBindBuffer(GL_ARRAY_BUFFER, m.instances);
+    const auto bytes = static_cast<GLsizeiptr>(count * sizeof(ShapeInstance));
+    if (count > m.instanceCapacity) {
+        m.instanceCapacity = std::max(count, m.instanceCapacity * 2);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.instanceCapacity * sizeof(ShapeInstance)), nullptr,
+                     GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, data);
+}
+
+void GlRenderer::drawOpaque(GlProgram& program, const RenderQueue& q) {
+    program.use();
+    for (int s = 0; s < kRenderShapeCount; ++s) {
+        const auto& list = q.shapes(static_cast<RenderShape>(s));
+        if (list.empty()) continue;
+        ShapeMesh& m = meshes_[static_cast<std::size_t>(s)];
+        glBindVertexArray(m.vao);
+        glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(list.size()));
+    }
+}
+
+void GlRenderer::drawShadowMap(const RenderQueue& q, Matrix4& lightViewProj) {
+    // The lit square sits in front of the camera, on the ground it looks at; it moves in
+    // whole texels so that shadow edges do not crawl as the camera moves.
+    const Matrix4 invView = q.view.inverse();
+    Vector3 forward = invView.multiplyVector(Vector3::forward());
+    forward.y = 0;
+    forward = forward.sqrMagnitude() > 1e-6f ? forward.normalized() : Vector3::forward();
+    const float half = options_.shadowRange * 0.5f;
+    Vector3 centre = q.cameraPosition + forward * (half * 0.8f);
+    const Matrix4 lightView = Matrix4::lookAt(Vector3::zero(), kSun * -1.0f, Vector3::up());
+    Vector3 lc = lightView.multiplyPoint3x4(centre);
+    const float texel = options_.shadowRange / static_cast<float>(options_.shadowMapSize);
+    lc.x = std::floor(lc.x / texel) * texel;
+    lc.y = std::floor(lc.y / texel) * texel;
+    const float depth = 400;
+    const Matrix4 proj = Matrix4::orthographic(lc.x - half, lc.x + half, lc.y - half, lc.y + half,
+                                               lc.z - depth, lc.z + depth);
+    lightViewProj = proj * lightView;
+
+    for (int s = 0; s < kRenderShapeCount; ++s) {
+        const auto& list = q.shapes(static_cast<RenderShape>(s));
+        uploadInstances(meshes_[static_cast<std::size_t>(s)], list.data(), list.size());
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glViewport(0, 0, options_.shadowMapSize, options_.shadowMapSize);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(2.0f, 4.0f);
+    depth_->use();
+    setMatrix(*depth_, "uLightViewProj", lightViewProj);
+    glDisable(GL_CULL_FACE);  // planes and thin walls cast from both sides
+    drawOpaque(*depth_, q);
+    glEnable(GL_CULL_FACE);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlRenderer::setSceneUniforms(GlProgram& p, const RenderQueue& q, const Matrix4& lightViewProj) {
+    p.use();
+    setMatrix(p, "uViewProj", q.projection * q.view);
+    setMatrix(p, "uLightViewProj", lightViewProj);
+    setVec3(p, "uSun", kSun);
+    setVec3(p, "uCamera", q.cameraPosition);
+    setRgb(p, "uFogColor", q.fogColor);
+    glUniform1f(p.uniform("uFogDensity"), q.fogDensity);
+    setRgb(p, "uSkyAmbient", q.sky.zenith * 0.55f + Color{0.1f, 0.1f, 0.1f, 0});
+    setRgb(p, "uGroundAmbient", Color{0.22f, 0.2f, 0.18f, 1});
+    glUniform1i(p.uniform("uShadow"), 0);
+    glUniform1i(p.uniform("uShadows"), options_.shadows ? 1 : 0);
+}
+
+void GlRenderer::drawScene(const RenderQueue& q, int width, int height) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CCW);
+    glDisable(GL_BLEND);
+
+    Matrix4 lightViewProj;
+    if (options_.shadows) {
+        drawShadowMap(q, lightViewProj);
+    } else {
+        for (int s = 0; s < kRenderShapeCount; ++s) {
+            const auto& list = q.shapes(static_cast<RenderShape>(s));
+            uploadInstances(meshes_[static_cast<std::size_t>(s)], list.data(), list.size());
+        }
+    }
+
+    glViewport(0, 0, width, height);
+    glClearColor(q.fogColor.r, q.fogColor.g, q.fogColor.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    setSceneUniforms(*shapes_, q, lightViewProj);
+    drawOpaque(*shapes_, q);
+    drawSky(q);
+    drawTransparent(q);
+    drawLines(q);
+    drawParticles(q);
+    glBindVertexArray(0);
+}
+
+void GlRenderer::drawSky(const RenderQueue& q) {
+    sky_->use();
+    Matrix4 view = q.view;
+    setMatrix(*sky_, "uInvViewProj", (q.projection * view).inverse());
+    setVec3(*sky_, "uCamera", q.cameraPosition);
+    setRgb(*sky_, "uZenith", q.sky.zenith);
+    setRgb(*sky_, "uHorizon", q.sky.horizon);
+    setVec3(*sky_, "uSun", kSun);
+    glUniform1f(sky_->uniform("uRotation"), q.sky.rotation);
+    glDepthMask(GL_FALSE);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::drawTransparent(const RenderQueue& q) {
+    if (q.transparent.empty()) return;
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    shapes_->use();
+    // One at a time, far first; few things are see-through.
+    for (const TransparentShape& t : q.transparent) {
+        ShapeMesh& m = meshes_[static_cast<std::size_t>(t.shape)];
+        glBindVertexArray(m.vao);
+        uploadInstances(m, &t.instance, 1);
+        glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, 1);
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void GlRenderer::drawLines(const RenderQueue& q) {
+    if (q.lineTriangles.empty()) return;
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_CULL_FACE);
+    lines_->use();
+    setMatrix(*lines_, "uViewProj", q.projection * q.view);
+    glBindVertexArray(lineVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, lineVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(q.lineTriangles.size() * sizeof(LineVertex)),
+                 q.lineTriangles.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(q.lineTriangles.size()));
+    glEnable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+}
+
+void GlRenderer::drawParticles(const RenderQueue& q) {
+    if (q.particles.empty()) return;
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    particles_->use();
+    setMatrix(*particles_, "uViewProj", q.projection * q.view);
+    // The view's first two rows are the camera's right and up in world space.
+    const Vector4 r = q.view.row(0), u = q.view.row(1);
+    setVec3(*particles_, "uRight", {r.x, r.y, r.z});
+    setVec3(*particles_, "uUp", {u.x, u.y, u.z});
+    glBindVertexArray(particleVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(q.particles.size() * sizeof(ParticleSprite)),
+                 q.particles.data(), GL_STREAM_DRAW);
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(q.particles.size()));
+    glEnable(GL_CULL_FACE);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+GLuint GlRenderer::textureFor(const std::shared_ptr<const Texture>& t) {
+    auto it = images_.find(t.get());
+    if (it != images_.end() && it->second.source.lock() == t) return it->second.id;
+    GLuint id = 0;
+    if (it != images_.end()) {
+        id = it->second.id;  // the old picture at that address is gone: reuse its name
+    } else {
+        glGenTextures(1, &id);
+    }
+    glBindTexture(GL_TEXTURE_2D, id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width, t->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, t->rgba.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    images_[t.get()] = {t, id};
+    return id;
+}
+
+void GlRenderer::drawUi(const UiDrawList& ui, int width, int height, int uiWidth, int uiHeight) {
+    // Pictures nobody shows any more are let go.
+    for (auto it = images_.begin(); it != images_.end();) {
+        if (it->second.source.expired()) {
+            glDeleteTextures(1, &it->second.id);
+            it = images_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (ui.vertices.empty()) return;
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    ui_->use();
+    glUniform2f(ui_->uniform("uScreen"), static_cast<float>(std::max(1, uiWidth)),
+                static_cast<float>(std::max(1, uiHeight)));
+    glUniform1i(ui_->uniform("uTexture"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(uiVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(ui.vertices.size() * sizeof(UiVertex)),
+                 ui.vertices.data(), GL_STREAM_DRAW);
+    for (const UiBatch& b : ui.batches) {
+        const bool font = !b.texture || !b.texture->valid();
+        glBindTexture(GL_TEXTURE_2D, font ? fontTexture_ : textureFor(b.texture));
+        glUniform1i(ui_->uniform("uFont"), font ? 1 : 0);
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
+    }
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+}
+
+std::vector<std::uint8_t> GlRenderer::readPixels(int width, int height) const {
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    // The interface blends into alpha too; a screenshot is opaque.
+    for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+    return rgba;
+}
+
+}  // namespace ember::gl

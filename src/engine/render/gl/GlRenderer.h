@@ -1,0 +1,83 @@
+#pragma once
+// Draws a RenderQueue and a UiDrawList with OpenGL 3.3 core: instanced shapes lit by one
+// sun with a shadow map, hemisphere ambient and distance fog; the sky with its rotation
+// behind them; see-through shapes, line ribbons and particle sprites blended on top; then
+// the interface. Needs a current context; every call must come from the thread that owns it.
+
+#include <epoxy/gl.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/FontAtlas.h"
+#include "engine/render/RenderQueue.h"
+#include "engine/render/UiDrawList.h"
+#include "engine/render/gl/GlProgram.h"
+
+namespace ember::gl {
+
+class GlRenderer {
+  public:
+    struct Options {
+        bool shadows = true;
+        int shadowMapSize = 1024;
+        float shadowRange = 120;  // metres across the lit area in front of the camera
+    };
+
+    // std::runtime_error naming what failed (shader build, missing GL 3.3).
+    GlRenderer(const FontAtlas& font, Options options);
+    ~GlRenderer();
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    // Clears and draws the world view into the current framebuffer of the given size.
+    void drawScene(const RenderQueue& queue, int width, int height);
+    // Draws the interface over whatever is there. The list is in interface units of
+    // uiWidth x uiHeight (the window in screen coordinates); the framebuffer has
+    // width x height pixels.
+    void drawUi(const UiDrawList& ui, int width, int height, int uiWidth, int uiHeight);
+    // The back buffer as RGBA rows bottom-up.
+    std::vector<std::uint8_t> readPixels(int width, int height) const;
+
+    // The driver's name of the device ("llvmpipe (LLVM ...)" under software drawing).
+    static std::string deviceName();
+
+  private:
+    struct ShapeMesh {
+        GLuint vao = 0, vertices = 0, indices = 0, instances = 0;
+        GLsizei indexCount = 0;
+        std::size_t instanceCapacity = 0;
+    };
+    void buildMeshes();
+    void uploadInstances(ShapeMesh& m, const ShapeInstance* data, std::size_t count);
+    void drawOpaque(GlProgram& program, const RenderQueue& q);
+    void drawShadowMap(const RenderQueue& q, Matrix4& lightViewProj);
+    void drawTransparent(const RenderQueue& q);
+    void drawSky(const RenderQueue& q);
+    void drawLines(const RenderQueue& q);
+    void drawParticles(const RenderQueue& q);
+    void setSceneUniforms(GlProgram& p, const RenderQueue& q, const Matrix4& lightViewProj);
+    GLuint textureFor(const std::shared_ptr<const Texture>& t);
+
+    const FontAtlas& font_;
+    Options options_;
+    std::unique_ptr<GlProgram> shapes_, depth_, sky_, lines_, particles_, ui_;
+    std::array<ShapeMesh, kRenderShapeCount> meshes_{};
+    GLuint emptyVao_ = 0;
+    GLuint lineVao_ = 0, lineVbo_ = 0;
+    GLuint particleVao_ = 0, particleVbo_ = 0;
+    GLuint uiVao_ = 0, uiVbo_ = 0;
+    GLuint fontTexture_ = 0;
+    GLuint shadowFbo_ = 0, shadowTexture_ = 0;
+    struct ImageTexture {
+        std::weak_ptr<const Texture> source;
+        GLuint id = 0;
+    };
+    std::unordered_map<const Texture*, ImageTexture> images_;
+};
+
+}  // namespace ember::gl
