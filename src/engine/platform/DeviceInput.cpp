@@ -11,6 +11,7 @@ DeviceInput::DeviceInput(InputBindings bindings)
       touch_(bindings_, holds_) {}
 
 DeviceInput::~DeviceInput() {
+    gamepads_.closeAll();
     if (gamepadLayer_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 

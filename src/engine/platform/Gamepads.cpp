@@ -29,9 +29,14 @@ Gamepads::Gamepads(const InputBindings& bindings, InputHolds& holds)
         for (auto& c : controls) controlKeys_[c].push_back(key);
 }
 
-Gamepads::~Gamepads() {
-    for (auto& [_, p] : pads_)
+Gamepads::~Gamepads() { closeAll(); }
+
+void Gamepads::closeAll() {
+    for (auto& [id, p] : pads_) {
+        holds_.releaseDevice(kDeviceBase + static_cast<std::uint32_t>(id));
         if (p.handle) SDL_GameControllerClose(p.handle);
+    }
+    pads_.clear();
 }
 
 std::array<float, 2> Gamepads::deadZoned(float x, float y, float deadZone) {

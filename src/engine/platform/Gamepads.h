@@ -34,6 +34,8 @@ class Gamepads {
     bool handleEvent(const SDL_Event& e);
     void report(Input& input);
 
+    // Closes every pad (before the game-controller layer stops).
+    void closeAll();
     int connected() const { return static_cast<int>(pads_.size()); }
     // Stick value after the dead zone; x, y in -1..1 each.
     static std::array<float, 2> deadZoned(float x, float y, float deadZone);

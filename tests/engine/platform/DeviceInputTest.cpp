@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 
 namespace ember {
@@ -295,6 +296,55 @@ TEST_F(Devices, TouchJoystickButtonsAndCameraPad) {
 
     send(keyEvent(SDL_SCANCODE_W, true));
     EXPECT_FALSE(touch.visible()) << "the keyboard takes over";
+}
+
+}  // namespace
+}  // namespace ember
+
+namespace ember {
+namespace {
+
+// A pad plugged in and pulled out while the game runs, through SDL's own game-controller
+// layer, with a virtual pad standing in for the hardware.
+TEST(GamepadHotPlug, APadPluggedInIsOpenedAndPullingItOutLetsGo) {
+    ::setenv("SDL_VIDEODRIVER", "dummy", 0);
+    auto devices = std::make_shared<DeviceInput>(InputBindings::fromFile(kDefaults));
+    std::string error;
+    if (!devices->openGamepads(error)) GTEST_SKIP() << error;
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.name = "test pad";
+    const int index = SDL_JoystickAttachVirtualEx(&desc);
+    if (index < 0) GTEST_SKIP() << "no virtual pads: " << SDL_GetError();
+    Input input;
+    input.addSource(devices);
+    double t = 0;
+    auto frame = [&] {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) devices->handleEvent(e);
+        input.beginFrame(t += 0.02);
+    };
+    frame();
+    EXPECT_EQ(devices->gamepads().connected(), 1);
+
+    SDL_Joystick* pad = SDL_JoystickOpen(index);  // our side of the virtual hardware
+    ASSERT_NE(pad, nullptr);
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, 1);
+    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTY, -32768);
+    SDL_JoystickUpdate();
+    frame();
+    EXPECT_TRUE(input.getKeyDown(Key::Space));
+    EXPECT_NEAR(input.getAxis("Vertical"), 1, 1e-3);
+
+    SDL_JoystickClose(pad);
+    SDL_JoystickDetachVirtual(index);
+    frame();
+    EXPECT_EQ(devices->gamepads().connected(), 0);
+    EXPECT_TRUE(input.getKeyUp(Key::Space));
+    EXPECT_FLOAT_EQ(input.getAxis("Vertical"), 0);
 }
 
 }  // namespace
