@@ -1,9 +1,12 @@
 #include "engine/audio/AudioSystem.h"
 
 #include "engine/audio/AudioListener.h"
+#include "engine/audio/SoundBank.h"
 #include "engine/math/MathUtil.h"
 
 namespace ember {
+
+AudioSystem::AudioSystem(World& world) : world_(world) { SoundBank::describeLengths(clips_); }
 
 void AudioSystem::setOutput(std::shared_ptr<AudioOutput> output) {
     output_ = std::move(output);

@@ -15,7 +15,8 @@ namespace ember {
 
 class AudioSystem : public WorldSystem {
   public:
-    explicit AudioSystem(World& world) : world_(world) {}
+    // Clip lengths start as those of the program's own sounds (SoundBank), headless or not.
+    explicit AudioSystem(World& world);
 
     AudioClipLibrary& clips() { return clips_; }
     const AudioClipLibrary& clips() const { return clips_; }
