@@ -108,7 +108,8 @@ void KeyboardMouse::mouseButton(int button, bool down, Vector2 windowPoint) {
     auto it = mouseButtons_.find(mouseButtonName(button));
     if (down) {
         if (!mouseHeld_.insert(button).second) return;
-        if (button == SDL_BUTTON_LEFT) holds_.pressPointer(h);
+        // A captured cursor points at nothing: the click is for the game alone.
+        if (button == SDL_BUTTON_LEFT && !continuousLook_) holds_.pressPointer(h);
         const bool onInterface = !continuousLook_ && overInterface_ && overInterface_(p);
         if (it != mouseButtons_.end() && !onInterface)
             for (auto& b : it->second) holds_.pressButton(b, h);

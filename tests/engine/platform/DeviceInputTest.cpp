@@ -187,6 +187,11 @@ TEST_F(Devices, ContinuousLookFollowsTheToggleKeyAndEndsWithEscape) {
     send(mouseMotion(0, 0, -24, 0));
     frame();
     EXPECT_NEAR(input.getAxis("Mouse X"), -1, 1e-4);
+    send(mouseButton(SDL_BUTTON_LEFT, true, 0, 0));
+    frame();
+    EXPECT_TRUE(input.getButtonDown("Fire1"));
+    EXPECT_FALSE(input.pointerDown()) << "the captured cursor clicks nothing";
+    send(mouseButton(SDL_BUTTON_LEFT, false, 0, 0));
     send(keyEvent(SDL_SCANCODE_ESCAPE, true));
     EXPECT_FALSE(devices->keyboardMouse().continuousLook());
 }
