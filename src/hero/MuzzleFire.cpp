@@ -49,6 +49,8 @@ void MuzzleFire::fire() {
     if (laserLine && gunEnd) laserLine->setPosition(0, gunEnd->position());
     if (!fpsCam) return;
     const Transform& eye = fpsCam->transform();
+    // A gun copied before the manager woke finds it at its first shot.
+    if (!gpm) gpm = findObjectOfType<GamePlayManager>();
     RaycastHit hit;
     if (Physics::raycast(eye.position(), eye.forward(), hit, weaponRange)) {
         if (hit.gameObject && hit.gameObject->compareTag("Player") && gpm && gpm->player)
