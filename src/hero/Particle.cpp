@@ -29,9 +29,17 @@ void Particle::awake() {
     body_ = getComponent<Rigidbody>();
 }
 
+void Particle::start() {
+    line_ = transform().position();
+    heading_ = transform().rotation();
+}
+
+// The projectile keeps to its line: what it flies through may knock its body in a physics
+// step, and the next frame puts it back where it would have been.
 void Particle::update() {
-    transform().translate(transform().forward() * Speed * time().deltaTime(), Space::World);
-    // Contacts the projectile passes through must not knock it off its line.
+    line_ += (heading_ * Vector3::forward()) * Speed * time().deltaTime();
+    transform().setPosition(line_);
+    transform().setRotation(heading_);
     if (body_ && !body_->isKinematic()) {
         body_->setVelocity(Vector3::zero());
         body_->setAngularVelocity(Vector3::zero());

@@ -4,6 +4,8 @@
 // A stop plays the explosion sound, hides the projectile and removes it 2 s later.
 
 #include "engine/core/Behaviour.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
 
 namespace ember {
 
@@ -21,6 +23,7 @@ class Particle : public Behaviour {
     float Speed = 100;
 
     void awake() override;
+    void start() override;
     void update() override;
     void onCollisionEnter(const Collision& collision) override;
 
@@ -29,6 +32,8 @@ class Particle : public Behaviour {
 
   private:
     Ref<Rigidbody> body_;
+    Vector3 line_ = Vector3::zero();
+    Quaternion heading_ = Quaternion::identity();
 };
 
 }  // namespace ember
