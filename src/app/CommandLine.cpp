@@ -33,6 +33,7 @@ const char* usage() {
            "  --dump-state        print the run state and stored settings as JSON at exit\n"
            "  --screenshot FILE   write the last frame drawn as a PNG picture when the run ends\n"
            "  --frame-stats       without vsync, print frame times and peak memory at exit\n"
+           "  --shadows           sun shadows from a shadow map (costly on software drawing)\n"
            "  --help              this text\n";
 }
 
@@ -104,6 +105,7 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
         else if (flag == "--log") ok = pathIn(o.logFile);
         else if (flag == "--screenshot") ok = pathIn(o.screenshot);
         else if (flag == "--frame-stats") o.frameStats = true;
+        else if (flag == "--shadows") o.shadows = true;
         else {
             r.error = "unknown option \"" + flag + "\"";
             ok = false;

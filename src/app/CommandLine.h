@@ -21,6 +21,7 @@ struct Options {
     // Windowed runs only.
     std::optional<std::filesystem::path> screenshot;
     bool frameStats = false;
+    bool shadows = false;
 };
 
 struct ParseResult {

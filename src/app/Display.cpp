@@ -31,6 +31,7 @@ std::unique_ptr<Display> Display::open(const Options& options, std::string& erro
         return nullptr;
     }
     d->painter_ = std::make_unique<UiPainter>(*d->font_);
+    d->queue_.blobShadows = !options.shadows;
     return d;
 }
 
@@ -57,7 +58,9 @@ void Display::draw(World& world, float dt, const std::vector<UiDisc>& overlay) {
         gl_->drawScene(queue_, w, h);
     } else {
         // Nothing to look through: an empty sky.
+        const bool blobs = queue_.blobShadows;
         queue_ = RenderQueue();
+        queue_.blobShadows = blobs;
         queue_.projection = Matrix4::perspective(60, static_cast<float>(w) / static_cast<float>(std::max(1, h)), 0.3f, 1000);
         queue_.fogColor = queue_.sky.horizon;
         gl_->drawScene(queue_, w, h);

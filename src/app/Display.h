@@ -26,7 +26,8 @@ class Display {
   public:
     struct Options {
         Window::Options window;
-        bool shadows = true;
+        // A shadow map of the sun; otherwise dark patches under characters.
+        bool shadows = false;
     };
 
     // Null and a message in `error` when there is no display, no OpenGL 3.3 or no font.

@@ -77,8 +77,11 @@ void pauseForFocusLoss(World& world) {
 // Frame times of a windowed run; the first frames (shader builds, first uploads) are left out.
 class FrameStats {
 public:
-    void add(double seconds) {
-        if (++seen_ > kWarmUp) frames_.push_back(seconds);
+    void add(double seconds, double simulation, double drawing) {
+        if (++seen_ <= kWarmUp) return;
+        frames_.push_back(seconds);
+        simulation_ += simulation;
+        drawing_ += drawing;
     }
     void print(const std::string& device) {
         std::vector<double>& f = frames_;
@@ -91,10 +94,11 @@ public:
         for (double x : f) sum += x;
         const double mean = sum / static_cast<double>(f.size());
         const double p99 = f[std::min(f.size() - 1, static_cast<std::size_t>(static_cast<double>(f.size()) * 0.99))];
+        const double n = static_cast<double>(f.size());
         std::fprintf(stderr,
-                     "frame-stats: %zu frames, mean %.2f ms (%.0f fps), p99 %.2f ms, peak memory %.0f MB, "
-                     "%u cores, %s\n",
-                     f.size(), mean * 1e3, 1.0 / mean, p99 * 1e3,
+                     "frame-stats: %zu frames, mean %.2f ms (%.0f fps; simulation %.2f ms, drawing %.2f ms), "
+                     "p99 %.2f ms, peak memory %.0f MB, %u cores, %s\n",
+                     f.size(), mean * 1e3, 1.0 / mean, simulation_ / n * 1e3, drawing_ / n * 1e3, p99 * 1e3,
                      static_cast<double>(peakResidentBytes()) / (1024.0 * 1024.0),
                      std::thread::hardware_concurrency(), device.c_str());
     }
@@ -103,6 +107,7 @@ private:
     static constexpr int kWarmUp = 10;
     int seen_ = 0;
     std::vector<double> frames_;
+    double simulation_ = 0, drawing_ = 0;
 };
 
 nlohmann::json dumpState(const StoredSettings& settings) {
@@ -166,6 +171,7 @@ int runGame(const Options& options) {
         Display::Options d;
         d.window.dataDir = dataDir;
         d.window.vsync = !options.frameStats;
+        d.shadows = options.shadows;
         std::string error;
         display = Display::open(d, error);
         if (!display) {
@@ -209,6 +215,7 @@ int runGame(const Options& options) {
     using Clock = std::chrono::steady_clock;
     Clock::time_point last = Clock::now();
     FrameStats stats;
+    double simulation = 0, drawing = 0;  // of the frame before
     std::vector<UiDisc> overlay;
     try {
         while (!world.quitRequested() && !gInterrupted) {
@@ -219,15 +226,19 @@ int runGame(const Options& options) {
                 const Clock::time_point now = Clock::now();
                 const double real = std::chrono::duration<double>(now - last).count();
                 last = now;
-                stats.add(real);
+                stats.add(real, simulation, drawing);
                 dt = std::clamp(real, 1e-4, kLongestFrame);
                 display->prepare(world);
             }
             if (options.seconds && world.time().unscaledTime() >= *options.seconds - 1e-9) break;
+            const Clock::time_point simStart = Clock::now();
             world.frame(dt);
             if (display) {
+                const Clock::time_point drawStart = Clock::now();
+                simulation = std::chrono::duration<double>(drawStart - simStart).count();
                 if (display->window().focused() || options.frameStats) {
                     display->present(world, static_cast<float>(dt), overlay);
+                    drawing = std::chrono::duration<double>(Clock::now() - drawStart).count();
                 } else {
                     // In the background: drawn now and then, the processor left alone.
                     std::this_thread::sleep_for(std::chrono::milliseconds(50));

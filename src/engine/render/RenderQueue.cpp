@@ -48,6 +48,15 @@ void RenderQueue::addCharacter(const Renderer& r, const Animator& animator, floa
     for (const BodyPart& p : parts)
         addShape(p.shape, {figure * p.transform, CharacterPose::toneColor(r.color, p.tone),
                            emission});
+    // A dark patch on the ground under the feet shows where the figure stands, far
+    // cheaper than a shadow map on software drawing.
+    if (blobShadows) {
+        const float across = s.y * r.boundsSize.y * 0.5f;
+        const Vector3 ground = t.position() + q * Vector3::scale(s, feet) + Vector3{0, 0.03f, 0};
+        addShape(RenderShape::Cylinder,
+                 {Matrix4::trs(ground, Quaternion::identity(), {across, 0.005f, across}),
+                  Color{0, 0, 0, 0.35f}, 1});
+    }
     ++characters;
 }
 
@@ -138,6 +147,12 @@ void RenderQueue::collect(World& world, const Camera& camera, float dt) {
                 }
             addShape(r->shape, {shapeMatrix(*r), r->color, r->getFloat("_Emission")});
         }
+    // Near first, so that hidden fragments fail the depth test before they are shaded.
+    for (auto& list : opaque)
+        std::sort(list.begin(), list.end(), [this](const ShapeInstance& a, const ShapeInstance& b) {
+            return (a.model.translation() - cameraPosition).sqrMagnitude() <
+                   (b.model.translation() - cameraPosition).sqrMagnitude();
+        });
     std::sort(transparent.begin(), transparent.end(),
               [](const TransparentShape& a, const TransparentShape& b) {
                   return a.distance > b.distance;

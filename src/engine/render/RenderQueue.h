@@ -70,6 +70,9 @@ class RenderQueue {
     std::vector<LineVertex> lineTriangles;      // three vertices a triangle
     std::vector<ParticleSprite> particles;
 
+    // Dark patches under characters (off where a shadow map does the work).
+    bool blobShadows = true;
+
     // Counts of the last collect.
     int renderersSeen = 0, renderersCulled = 0, characters = 0;
 
