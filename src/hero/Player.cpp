@@ -47,6 +47,9 @@ void Player::contact(Collider& other) {
     if (superPower) instantiate(*superPower, o.transform().position(), o.transform().rotation());
     togglePower(1);
     oneTimeCheck = true;
+    // While the fireball's cast holds isHadu, togglePower ends the cast instead of starting
+    // one and schedules nothing: the power must still re-arm, or it would stay locked.
+    if (!isInvoking("hidePower")) invoke("hidePower", kCastTime);
 }
 
 void Player::lockPowerButton() {

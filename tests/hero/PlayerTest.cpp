@@ -105,6 +105,19 @@ class StepCounter : public Behaviour {
 EMBER_REGISTER(StepCounter)
 void StepCounter::describe(Reflect<StepCounter>&) {}
 
+TEST(ContactPower, ReArmsEvenWhenPressedDuringTheFireballsCast) {
+    PowerScene p(1);
+    p.around("Gunman", "Enemy2");
+    GameConstants::isHadu = true;  // the fireball button's cast is on
+    p.press();
+    EXPECT_EQ(p.powers(), 1u);
+    EXPECT_FALSE(p.casting()) << "the press ended the cast";
+    p.s.run(0.7);
+    EXPECT_FALSE(p.player().oneTimeCheck);
+    p.press();
+    EXPECT_EQ(p.powers(), 2u);
+}
+
 TEST(ContactPower, PressInAFrameWithoutAPhysicsStepStillCounts) {
     PowerScene p(1);
     p.around("Gunman", "Enemy2");
