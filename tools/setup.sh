@@ -7,6 +7,7 @@ ember_packages=(
   nlohmann-json3-dev libsqlite3-dev libcurl4-openssl-dev
   libbullet-dev librecast-dev
   libsdl2-dev libepoxy-dev libstb-dev fonts-dejavu-core
+  libgl1-mesa-dri libegl1
 )
 
 # Debian package names that dpkg reports as installed.

@@ -3,7 +3,9 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <string_view>
 #include <nlohmann/json.hpp>
 #include <system_error>
 
@@ -54,8 +56,25 @@ void Window::saveRememberedSize(const std::filesystem::path& dataDir, int width,
 }
 
 std::unique_ptr<Window> Window::open(const Options& options, std::string& error) {
+#ifdef __linux__
+    // A desktop session names its display; without one there is nothing to open (and the
+    // display libraries would only complain on the way).
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) {
+        error = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+        return nullptr;
+    }
+#endif
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("no display: ") + SDL_GetError();
+        return nullptr;
+    }
+    // Without a display SDL falls back to drawing off screen; nobody would see that window,
+    // so it counts as none unless asked for by name.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string_view name = driver ? driver : "";
+    if ((name == "offscreen" || name == "dummy") && !SDL_getenv("SDL_VIDEODRIVER")) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        error = "no display";
         return nullptr;
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);

@@ -1,0 +1,212 @@
+// The program in a real window on a virtual X display (Xvfb, software OpenGL): what the
+// player sees, read back from --screenshot. Skipped where no virtual display can start.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stb_image.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/ProgramRun.h"
+
+namespace ember::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// An Xvfb server on a display number it picks itself.
+class VirtualDisplay {
+public:
+    static std::unique_ptr<VirtualDisplay> start(std::string& why) {
+        const char* candidates[] = {"/usr/bin/Xvfb", "/usr/local/bin/Xvfb"};
+        std::string binary;
+        for (const char* c : candidates)
+            if (::access(c, X_OK) == 0) binary = c;
+        if (binary.empty()) {
+            why = "Xvfb is not installed";
+            return nullptr;
+        }
+        int fds[2];
+        if (::pipe(fds) != 0) {
+            why = "no pipe";
+            return nullptr;
+        }
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::close(fds[0]);
+            const std::string fd = std::to_string(fds[1]);
+            ::execl(binary.c_str(), binary.c_str(), "-displayfd", fd.c_str(), "-screen", "0",
+                    "1920x1080x24", "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(fds[1]);
+        // Xvfb writes its display number once it accepts clients.
+        std::string number;
+        char c;
+        while (::read(fds[0], &c, 1) == 1 && c != '\n') number.push_back(c);
+        ::close(fds[0]);
+        auto d = std::unique_ptr<VirtualDisplay>(new VirtualDisplay(pid));
+        if (number.empty()) {
+            why = "Xvfb did not start";
+            return nullptr;
+        }
+        d->name_ = ":" + number;
+        return d;
+    }
+    ~VirtualDisplay() {
+        ::kill(pid_, SIGTERM);
+        ::waitpid(pid_, nullptr, 0);
+    }
+    const std::string& name() const { return name_; }
+
+private:
+    explicit VirtualDisplay(pid_t pid) : pid_(pid) {}
+    pid_t pid_;
+    std::string name_;
+};
+
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;
+    bool load(const fs::path& file) {
+        int n = 0;
+        unsigned char* p = stbi_load(file.c_str(), &width, &height, &n, 3);
+        if (!p) return false;
+        rgb.assign(p, p + static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
+        stbi_image_free(p);
+        return true;
+    }
+    // Channels 0..1 at a point given as shares of the width and height from the top left.
+    struct Rgb {
+        float r, g, b;
+    };
+    Rgb at(int x, int y) const {
+        const auto i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 3;
+        return {rgb[i] / 255.0f, rgb[i + 1] / 255.0f, rgb[i + 2] / 255.0f};
+    }
+    // Pixels in the region (shares of the picture, from the top left) that pass `test`.
+    int count(float x0, float y0, float x1, float y1, const std::function<bool(Rgb)>& test) const {
+        int n = 0;
+        for (int y = static_cast<int>(y0 * height); y < static_cast<int>(y1 * height); ++y)
+            for (int x = static_cast<int>(x0 * width); x < static_cast<int>(x1 * width); ++x)
+                if (test(at(x, y))) ++n;
+        return n;
+    }
+};
+
+class WindowProgram : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string why;
+        display_ = VirtualDisplay::start(why);
+        if (!display_) GTEST_SKIP() << "no virtual display: " << why;
+        ::setenv("DISPLAY", display_->name().c_str(), 1);
+        ::unsetenv("WAYLAND_DISPLAY");
+        dir_ = fs::path(EMBER_BINARY_DIR) / "test-scratch" /
+               ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        fs::remove_all(dir_);
+        fs::create_directories(dir_ / "data");
+    }
+    ProgramOutcome run(std::vector<std::string> args) {
+        args.insert(args.end(), {"--data-dir", (dir_ / "data").string()});
+        return runProgram(EMBERCITY_BINARY, args, dir_);
+    }
+    fs::path dir_;
+    std::unique_ptr<VirtualDisplay> display_;
+};
+
+TEST_F(WindowProgram, ScreenshotShowsTheCityTheHeroAndTheInterface) {
+    const fs::path script = dir_ / "walk.txt", shot = dir_ / "shot.png";
+    std::ofstream(script) << "0.5 click Canvas/Tutorial/OkButton\n1 axis Vertical 1 1\n";
+    const ProgramOutcome r = run({"--level", "1", "--hero", "1", "--seconds", "2.5", "--script",
+                                  script.string(), "--screenshot", shot.string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    Picture p;
+    ASSERT_TRUE(p.load(shot)) << "no picture in " << shot;
+    EXPECT_EQ(p.width, 1280);
+    EXPECT_EQ(p.height, 720);
+
+    using Rgb = Picture::Rgb;
+    const auto sky = [](Rgb c) { return c.b > 0.6f && c.b > c.r + 0.2f; };
+    const auto grey = [](Rgb c) {
+        const float hi = std::max({c.r, c.g, c.b}), lo = std::min({c.r, c.g, c.b});
+        return hi - lo < 0.12f && hi > 0.08f && hi < 0.9f;
+    };
+    const auto red = [](Rgb c) { return c.r > 0.6f && c.g < 0.3f && c.b < 0.3f; };
+    const auto suit = [](Rgb c) { return c.r > c.g + 0.12f && c.r > c.b + 0.12f; };
+    const auto white = [](Rgb c) { return c.r > 0.85f && c.g > 0.85f && c.b > 0.85f; };
+    const auto orange = [](Rgb c) { return c.r > 0.8f && c.g > 0.35f && c.g < 0.65f && c.b < 0.3f; };
+
+    // The sky over the street, above the buildings along it, the road under the hero.
+    EXPECT_GT(p.count(0.0f, 0.0f, 1.0f, 0.3f, sky), 500) << "no sky";
+    EXPECT_GT(p.count(0.0f, 0.1f, 0.3f, 0.3f, grey), 5000) << "no buildings";
+    EXPECT_GT(p.count(0.02f, 0.85f, 0.3f, 0.97f, grey), 15000) << "no ground";
+    // The hero in the middle of the view, in its red suit.
+    EXPECT_GT(p.count(0.42f, 0.45f, 0.58f, 0.8f, suit), 800) << "no hero";
+    // The health bar at the top left, full; the power button with its label.
+    EXPECT_GT(p.count(0.02f, 0.03f, 0.27f, 0.06f, red), 3000) << "no health bar";
+    const int button = p.count(0.86f, 0.58f, 0.96f, 0.75f, orange);
+    const int label = p.count(0.86f, 0.58f, 0.96f, 0.75f, white);
+    EXPECT_GT(button, 5000) << "no power button";
+    EXPECT_GT(label, 50) << "no label on the power button";
+}
+
+TEST_F(WindowProgram, TheWindowOpensAtTheSizeItWasLeftAt) {
+    // A size remembered from the last run is used; a broken record falls back to 1280x720
+    // and says which file it skipped.
+    struct Case {
+        std::string stored;
+        int width, height;
+        bool complaint;
+    } cases[] = {
+        {R"({"width": 800, "height": 600})", 800, 600, false},
+        {R"({"width": 80})", 1280, 720, true},
+        {R"({"width": 100000, "height": 600})", 1280, 720, true},
+    };
+    for (const Case& c : cases) {
+        std::ofstream(dir_ / "data" / "window.json", std::ios::trunc) << c.stored;
+        const fs::path shot = dir_ / "size.png";
+        const ProgramOutcome r = run({"--level", "1", "--seconds", "0.3", "--screenshot", shot.string()});
+        ASSERT_EQ(r.status, 0) << r.err;
+        Picture p;
+        ASSERT_TRUE(p.load(shot));
+        EXPECT_EQ(p.width, c.width) << c.stored;
+        EXPECT_EQ(p.height, c.height) << c.stored;
+        EXPECT_EQ(r.err.find("window.json") != std::string::npos, c.complaint) << c.stored << "\n" << r.err;
+    }
+}
+
+TEST(WindowlessProgram, ScreenshotsNeedAWindow) {
+    const fs::path dir = fs::path(EMBER_BINARY_DIR) / "test-scratch" / "ScreenshotsNeedAWindow";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const ProgramOutcome flag =
+        runProgram(EMBERCITY_BINARY, {"--headless", "--screenshot", (dir / "s.png").string()}, dir);
+    EXPECT_EQ(flag.status, 2);
+    EXPECT_NE(flag.err.find("--screenshot needs a window"), std::string::npos) << flag.err;
+
+    // No display at all: a plain run goes on headless, a screenshot run fails and says why.
+    ::unsetenv("DISPLAY");
+    ::unsetenv("WAYLAND_DISPLAY");
+    ::unsetenv("SDL_VIDEODRIVER");
+    const std::vector<std::string> common = {"--level", "1", "--seconds", "0.2", "--data-dir", (dir / "data").string()};
+    const ProgramOutcome plain = runProgram(EMBERCITY_BINARY, common, dir);
+    EXPECT_EQ(plain.status, 0) << plain.err;
+    EXPECT_NE(plain.err.find("running headless"), std::string::npos) << plain.err;
+    std::vector<std::string> shotArgs = common;
+    shotArgs.insert(shotArgs.end(), {"--screenshot", (dir / "s.png").string()});
+    const ProgramOutcome shot = runProgram(EMBERCITY_BINARY, shotArgs, dir);
+    EXPECT_EQ(shot.status, 1);
+    EXPECT_NE(shot.err.find("no display"), std::string::npos) << shot.err;
+    EXPECT_FALSE(fs::exists(dir / "s.png"));
+}
+
+}  // namespace
+}  // namespace ember::test
