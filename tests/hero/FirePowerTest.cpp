@@ -88,7 +88,12 @@ TEST(PowerHits, AnAICharacterIsSlowedAndTintedForHalfASecond) {
     GameObject& walker = f.character();
     Animator& anim = *walker.getComponent<Animator>();
     Renderer& body = *walker.getComponentInChildren<Renderer>();
+    // A burst that burns on through its hits and runs out 0.1 s after this one.
     PowerHitHandler& h = f.effect();
+    FireEffect& burst = *h.collisionHandler();
+    burst.explodeOnHit = false;
+    burst.cancelInvoke("finish");
+    burst.invoke("finish", 0.1f);
     Fight::hit(h, walker);
     EXPECT_EQ(h.other.get(), &walker);
     EXPECT_FLOAT_EQ(anim.speed, 0.25f);
@@ -100,8 +105,8 @@ TEST(PowerHits, AnAICharacterIsSlowedAndTintedForHalfASecond) {
     EXPECT_FLOAT_EQ(anim.speed, 1);
     EXPECT_EQ(body.color, Color::white());
     EXPECT_TRUE(anim.getBool("isAttacked")) << "left set";
-    // The effect outlived its part long enough to restore the character.
-    EXPECT_TRUE(h.other);
+    f.s.run(1);
+    EXPECT_EQ(f.s.world.findObjectOfType<FireEffect>(), nullptr) << "removed in the end";
 }
 
 TEST(PowerHits, TheFireballFliesIntoAGunmanBurnsItAndIsGone) {

@@ -47,18 +47,27 @@ void FireEffect::explode(GameObject& part) {
         destroy(blast, explosionLifetime);
     }
     if (explosionSound) explosionSound->play();
-    if (&part == &gameObject()) {
-        // The effect is its own only part: it goes out but keeps its object a while.
-        for (auto& c : part.components())
-            if (c.get() != this && !dynamic_cast<AudioSource*>(c.get())) c->setEnabled(false);
-    } else {
+    putOut(part);
+    if (burningParts() == 0) finish();
+}
+
+void FireEffect::putOut(GameObject& part) {
+    if (&part != &gameObject()) {
         part.setActive(false);
+        return;
     }
-    if (burningParts() == 0) destroy(gameObject(), kLinger);
+    // The effect is its own only part: it goes out but keeps its object a while.
+    for (auto& c : part.components())
+        if (c.get() != this && !dynamic_cast<AudioSource*>(c.get())) c->setEnabled(false);
 }
 
 void FireEffect::finish() {
-    destroy(gameObject());
+    if (finished_) return;
+    finished_ = true;
+    cancelInvoke("finish");
+    for (auto& p : parts_)
+        if (p && p->isActiveAndEnabled()) putOut(p->gameObject());
+    destroy(gameObject(), kLinger);
 }
 
 bool FireEffect::isBurntOut(const GameObject& part) const {

@@ -5,7 +5,8 @@
 // created, so a part's collisions come here. A part that hits something explodes (the
 // `explosion` template copied where it was, the sound played) and goes out, unless
 // `explodeOnHit` is off: then the parts burn on through what they touch until `lifetime`
-// runs out. The effect removes itself once every part has gone out, or after `lifetime`.
+// runs out. Once every part has gone out, or after `lifetime`, the effect goes out and is
+// removed a second later, so that delayed calls its parts scheduled on a hit still run.
 
 #include <vector>
 
@@ -33,6 +34,7 @@ class FireEffect : public Behaviour {
     void onFireCollision(GameObject& part, const Collision& collision);
     // Explodes one part now (also for parts that did not hit anything).
     void explode(GameObject& part);
+    // Puts out every part and removes the effect a moment later.
     void finish();
 
     // Parts still burning.
@@ -40,8 +42,10 @@ class FireEffect : public Behaviour {
 
   private:
     bool isBurntOut(const GameObject& part) const;
+    void putOut(GameObject& part);
 
     std::vector<Ref<FireCollisionForwarder>> parts_;
+    bool finished_ = false;
 };
 
 }  // namespace ember
