@@ -32,7 +32,7 @@ float approach(float from, float to, float rate, float dt) {
 
 }  // namespace
 
-Pose CharacterPose::choose(const Animator& a, bool flinching) {
+Pose CharacterPose::choose(const Animator& a, bool flinching, float groundSpeed) {
     if (a.getBool("dead") || a.getBool("isDead") || a.getTrigger("isDead")) return Pose::Dead;
     if (a.getBool("down")) return Pose::Down;
     if (a.getBool("fly") || a.getBool("hover")) return Pose::Flying;
@@ -41,7 +41,7 @@ Pose CharacterPose::choose(const Animator& a, bool flinching) {
     if (a.getBool("hadu")) return Pose::Casting;
     if (a.getBool("throw")) return Pose::Throwing;
     if (a.getBool("isClose")) return Pose::Attack;
-    const float speed = a.getFloat("speed");
+    const float speed = std::max(a.getFloat("speed"), groundSpeed);
     if (a.getBool("run") || speed > 4.5f) return Pose::Run;
     if (a.getBool("walk") || speed > 0.2f) return Pose::Walk;
     return Pose::Idle;
@@ -215,7 +215,7 @@ Color CharacterPose::toneColor(const Color& body, int tone) {
     }
 }
 
-const std::vector<BodyPart>& CharacterPose::update(const Animator& animator, float dt) {
+const std::vector<BodyPart>& CharacterPose::update(const Animator& animator, float dt, float groundSpeed) {
     const float rate = std::max(0.0f, animator.speed);
     const float step = dt * rate;
     clock_ += step;
@@ -225,9 +225,9 @@ const std::vector<BodyPart>& CharacterPose::update(const Animator& animator, flo
     hitWasSet_ = hitSet;
     flinch_ = std::max(0.0f, flinch_ - step);
 
-    pose_ = choose(animator, flinch_ > 0);
-    // Strides per second grow with the speed the controller reports.
-    const float speed = animator.getFloat("speed");
+    pose_ = choose(animator, flinch_ > 0, groundSpeed);
+    // Strides per second grow with the speed.
+    const float speed = std::max(animator.getFloat("speed"), groundSpeed);
     float cadence = 0;
     switch (pose_) {
         case Pose::Walk: cadence = std::clamp(speed, 1.5f, 4.0f) * 2.2f; break;

@@ -9,7 +9,8 @@
 //   casting   bool "hadu"                                         both hands pushed forward
 //   throwing  bool "throw"                                        one arm held out
 //   attack    bool "isClose"                                      punches
-//   run/walk  bool "run", bool "walk" or float "speed"            leg and arm swing
+//   run/walk  bool "run", bool "walk", float "speed", or the speed at which the figure
+//             actually moves over the ground (agents that set no parameter)  leg and arm swing
 //   idle                                                          breathing
 // Casting and throwing pose the arms on top of walking legs. The animator's speed scales the
 // motion (0 freezes it). Triggers are only looked at, never consumed, so windowed and
@@ -45,13 +46,14 @@ class CharacterPose {
         float elbowL = 10, elbowR = 10;
     };
 
-    // Advances the figure by dt seconds of game time and returns its parts.
-    const std::vector<BodyPart>& update(const Animator& animator, float dt);
+    // Advances the figure by dt seconds of game time and returns its parts. groundSpeed is
+    // how fast the figure moves over the ground, metres a second.
+    const std::vector<BodyPart>& update(const Animator& animator, float dt, float groundSpeed = 0);
     Pose pose() const { return pose_; }
     const Angles& angles() const { return current_; }
 
     // What the parameters ask for, given whether a flinch is still running.
-    static Pose choose(const Animator& animator, bool flinching);
+    static Pose choose(const Animator& animator, bool flinching, float groundSpeed = 0);
     static Angles target(Pose pose, bool casting, bool throwing, float phase, float clock);
     static std::vector<BodyPart> build(const Angles& angles);
     // The colour of a part of a character of the given colour.

@@ -9,6 +9,30 @@
 #include <stdexcept>
 
 namespace ember {
+namespace {
+
+std::uint32_t be32(const std::vector<unsigned char>& d, std::size_t at) {
+    return (std::uint32_t{d[at]} << 24) | (std::uint32_t{d[at + 1]} << 16) |
+           (std::uint32_t{d[at + 2]} << 8) | std::uint32_t{d[at + 3]};
+}
+
+// The rasteriser trusts its input: a file is only handed to it when it is a single font
+// whose table directory lies inside the file.
+bool soundFontFile(const std::vector<unsigned char>& d) {
+    if (d.size() < 12) return false;
+    const std::uint32_t tag = be32(d, 0);
+    if (tag != 0x00010000u && tag != 0x74727565u /* true */) return false;
+    const std::size_t tables = (std::size_t{d[4]} << 8) | d[5];
+    if (tables == 0 || 12 + tables * 16 > d.size()) return false;
+    for (std::size_t i = 0; i < tables; ++i) {
+        const std::size_t entry = 12 + i * 16;
+        const std::uint64_t offset = be32(d, entry + 8), length = be32(d, entry + 12);
+        if (offset + length > d.size()) return false;
+    }
+    return true;
+}
+
+}  // namespace
 
 std::filesystem::path FontAtlas::defaultFontPath() {
     return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
@@ -19,7 +43,7 @@ std::unique_ptr<FontAtlas> FontAtlas::load(const std::filesystem::path& ttf, flo
     if (!in) throw std::runtime_error("font " + ttf.string() + ": cannot be read");
     const std::vector<unsigned char> data{std::istreambuf_iterator<char>(in), {}};
     stbtt_fontinfo info;
-    if (data.empty() || !stbtt_InitFont(&info, data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0)))
+    if (!soundFontFile(data) || !stbtt_InitFont(&info, data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0)))
         throw std::runtime_error("font " + ttf.string() + ": not a TrueType font");
 
     auto atlas = std::make_unique<FontAtlas>();

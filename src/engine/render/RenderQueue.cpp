@@ -34,8 +34,19 @@ void RenderQueue::addShape(RenderShape shape, const ShapeInstance& instance) {
 void RenderQueue::addCharacter(const Renderer& r, const Animator& animator, float dt) {
     PoseSlot& slot = poses_[&animator];
     slot.seen = collectCount_;
+    // How fast the figure really crosses the ground, smoothed over a few frames, for
+    // characters whose controllers set no speed of their own.
+    const Vector3 at = r.transform().position();
+    if (slot.placed && dt > 0) {
+        Vector3 step = at - slot.lastPosition;
+        step.y = 0;
+        const float now = std::min(step.magnitude() / dt, 15.0f);  // a teleport is no sprint
+        slot.groundSpeed += (now - slot.groundSpeed) * std::min(1.0f, dt * 10);
+    }
+    slot.placed = true;
+    slot.lastPosition = at;
     const std::vector<BodyPart>& parts =
-        slot.pose.update(animator, animator.isActiveAndEnabled() ? dt : 0);
+        slot.pose.update(animator, animator.isActiveAndEnabled() ? dt : 0, slot.groundSpeed);
     // Figure space (feet at 0, one unit tall) onto the renderer's bounds: as tall as they
     // are, standing on their bottom face.
     const Transform& t = r.transform();

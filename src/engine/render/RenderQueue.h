@@ -91,6 +91,9 @@ class RenderQueue {
     struct PoseSlot {
         CharacterPose pose;
         long seen = 0;
+        bool placed = false;
+        Vector3 lastPosition;
+        float groundSpeed = 0;  // smoothed
     };
     std::unordered_map<const Animator*, PoseSlot> poses_;
     long collectCount_ = 0;

@@ -1,0 +1,192 @@
+#include "engine/render/RenderQueue.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/animation/Animator.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/CharacterPose.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/Renderer.h"
+
+namespace ember {
+namespace {
+
+class Queue : public ::testing::Test {
+  protected:
+    World world;
+    Camera* cam = nullptr;
+    RenderQueue queue;
+
+    void SetUp() override {
+        GameObject& o = world.createObject("Main Camera");
+        o.setTag("MainCamera");
+        cam = o.addComponent<Camera>();
+    }
+    Renderer& shape(RenderShape s, Vector3 at, Color c = Color::white()) {
+        GameObject& o = world.createObject("Shape");
+        o.transform().setPosition(at);
+        Renderer* r = o.addComponent<Renderer>();
+        r->shape = s;
+        r->color = c;
+        return *r;
+    }
+    void frame() {
+        world.frame(1.0 / 60);
+        queue.collect(world, *cam, 1.0f / 60);
+    }
+    std::size_t opaqueCount() const {
+        std::size_t n = 0;
+        for (const auto& l : queue.opaque) n += l.size();
+        return n;
+    }
+};
+
+TEST_F(Queue, TakesWhatTheCameraSeesGroupedByShapeNearFirst) {
+    shape(RenderShape::Box, {0, 0, 30});
+    shape(RenderShape::Box, {0, 0, 10});
+    shape(RenderShape::Sphere, {2, 0, 20});
+    shape(RenderShape::Box, {0, 0, -10});  // behind
+    Renderer& off = shape(RenderShape::Cylinder, {0, 0, 15});
+    off.gameObject().setActive(false);
+    Renderer& disabled = shape(RenderShape::Plane, {0, 0, 15});
+    disabled.setEnabled(false);
+    frame();
+
+    ASSERT_EQ(queue.shapes(RenderShape::Box).size(), 2u);
+    EXPECT_EQ(queue.shapes(RenderShape::Sphere).size(), 1u);
+    EXPECT_TRUE(queue.shapes(RenderShape::Cylinder).empty());
+    EXPECT_TRUE(queue.shapes(RenderShape::Plane).empty());
+    EXPECT_EQ(queue.renderersSeen, 3);
+    EXPECT_EQ(queue.renderersCulled, 1);
+    EXPECT_FLOAT_EQ(queue.shapes(RenderShape::Box)[0].model.translation().z, 10);
+    EXPECT_FLOAT_EQ(queue.shapes(RenderShape::Box)[1].model.translation().z, 30);
+}
+
+TEST_F(Queue, SeeThroughShapesAreDrawnFarFirstAfterTheRest) {
+    shape(RenderShape::Box, {0, 0, 10}, {1, 0, 0, 0.5f});
+    shape(RenderShape::Box, {0, 0, 40}, {0, 1, 0, 0.5f});
+    shape(RenderShape::Box, {0, 0, 20});
+    frame();
+    EXPECT_EQ(opaqueCount(), 1u);
+    ASSERT_EQ(queue.transparent.size(), 2u);
+    EXPECT_GT(queue.transparent[0].distance, queue.transparent[1].distance);
+}
+
+TEST_F(Queue, ShapesFillTheirBoundsScaledByTheirObject) {
+    Renderer& r = shape(RenderShape::Box, {0, 0, 20});
+    r.transform().setLocalScale({2, 3, 4});
+    r.boundsCenter = {0, 0.5f, 0};
+    frame();
+    const Matrix4& m = queue.shapes(RenderShape::Box).at(0).model;
+    // The unit box's top corner lands on the scaled bounds' top corner.
+    const Vector3 corner = m.multiplyPoint3x4({0.5f, 0.5f, 0.5f});
+    EXPECT_NEAR(corner.x, 1, 1e-4f);
+    EXPECT_NEAR(corner.y, 1.5f + 1.5f, 1e-4f);
+    EXPECT_NEAR(corner.z, 22, 1e-4f);
+}
+
+TEST_F(Queue, ACapsuleUnderAnAnimatorIsAPosedFigureStandingOnItsFeet) {
+    GameObject& hero = world.createObject("Hero");
+    hero.transform().setPosition({0, 0, 10});
+    Animator* anim = hero.addComponent<Animator>();
+    GameObject& body = world.createObject("Body", &hero.transform());
+    Renderer* r = body.addComponent<Renderer>();
+    r->shape = RenderShape::Capsule;
+    r->boundsSize = {0.6f, 2, 0.6f};
+    r->boundsCenter = {0, 1, 0};
+    r->color = {1, 0, 0};
+    frame();
+    EXPECT_EQ(queue.characters, 1);
+    EXPECT_TRUE(queue.shapes(RenderShape::Capsule).size() >= 8u) << "limbs";
+    EXPECT_EQ(queue.shapes(RenderShape::Sphere).size(), 3u) << "head and hands";
+    ASSERT_EQ(queue.transparent.size(), 1u) << "the dark patch under it";
+    float top = -1e9f, bottom = 1e9f;
+    for (const auto& list : queue.opaque)
+        for (const ShapeInstance& i : list) {
+            top = std::max(top, i.model.translation().y);
+            bottom = std::min(bottom, i.model.translation().y);
+        }
+    EXPECT_GT(top, 1.5f);
+    EXPECT_LT(bottom, 0.4f);
+    EXPECT_GT(bottom, -0.1f);
+
+    // Dead, it ends up lying on the ground.
+    anim->setBool("dead", true);
+    for (int i = 0; i < 120; ++i) frame();
+    top = -1e9f;
+    for (const auto& list : queue.opaque)
+        for (const ShapeInstance& i : list) top = std::max(top, i.model.translation().y);
+    EXPECT_LT(top, 0.6f);
+}
+
+TEST_F(Queue, LinesBecomeRibbonsAndParticleSystemsSprites) {
+    GameObject& o = world.createObject("Rope");
+    LineRenderer* line = o.addComponent<LineRenderer>();
+    line->setPositions({{0, 0, 10}, {1, 0, 10}, {2, 1, 10}, {2, 1, 10}});
+    line->startWidth = line->endWidth = 0.2f;
+    GameObject& off = world.createObject("Hidden");
+    off.addComponent<LineRenderer>()->setPositions({{0, 0, 5}, {1, 0, 5}});
+    off.setActive(false);
+    frame();
+    // Two segments of two triangles each; the repeated point adds none.
+    EXPECT_EQ(queue.lineTriangles.size(), 12u);
+    const Vector3 a = queue.lineTriangles[0].position, b = queue.lineTriangles[5].position;
+    EXPECT_NEAR((a - b).magnitude(), 0.2f, 1e-4f) << "as wide as asked";
+}
+
+TEST(CharacterPoseChoice, ParametersPickThePose) {
+    struct Case {
+        const char* what;
+        std::function<void(Animator&)> set;
+        bool flinching;
+        float groundSpeed;
+        Pose want;
+    };
+    const Case cases[] = {
+        {"nothing set", [](Animator&) {}, false, 0, Pose::Idle},
+        {"moving by itself", [](Animator&) {}, false, 2, Pose::Walk},
+        {"running by itself", [](Animator&) {}, false, 7, Pose::Run},
+        {"speed", [](Animator& a) { a.setFloat("speed", 6); }, false, 0, Pose::Run},
+        {"run beats a slow speed", [](Animator& a) { a.setBool("run", true); }, false, 0, Pose::Run},
+        {"casting", [](Animator& a) { a.setBool("hadu", true); }, false, 0, Pose::Casting},
+        {"throwing", [](Animator& a) { a.setBool("throw", true); }, false, 3, Pose::Throwing},
+        {"attacking", [](Animator& a) { a.setBool("isClose", true); }, false, 0, Pose::Attack},
+        {"hit flinch", [](Animator&) {}, true, 3, Pose::Hit},
+        {"attacked", [](Animator& a) { a.setBool("isAttacked", true); }, false, 0, Pose::Hit},
+        {"crawling", [](Animator& a) { a.setBool("crawl", true); }, false, 0, Pose::Crawling},
+        {"flying over crawling", [](Animator& a) { a.setBool("fly", true); a.setBool("crawl", true); }, false, 0, Pose::Flying},
+        {"knocked down", [](Animator& a) { a.setBool("down", true); a.setBool("isClose", true); }, false, 0, Pose::Down},
+        {"dead beats everything", [](Animator& a) { a.setTrigger("isDead"); a.setBool("down", true); a.setBool("fly", true); }, true, 5, Pose::Dead},
+        {"dead bool", [](Animator& a) { a.setBool("dead", true); }, false, 0, Pose::Dead},
+    };
+    World world;
+    for (const Case& c : cases) {
+        Animator& a = *world.createObject(c.what).addComponent<Animator>();
+        c.set(a);
+        EXPECT_EQ(CharacterPose::choose(a, c.flinching, c.groundSpeed), c.want) << c.what;
+    }
+}
+
+TEST(CharacterPoseChoice, AHitFlinchesOnceWithoutUsingUpTheTrigger) {
+    World world;
+    Animator& a = *world.createObject("Enemy").addComponent<Animator>();
+    CharacterPose pose;
+    pose.update(a, 0.1f);
+    a.setTrigger("hit");
+    pose.update(a, 0.1f);
+    EXPECT_EQ(pose.pose(), Pose::Hit);
+    for (int i = 0; i < 5; ++i) pose.update(a, 0.1f);
+    EXPECT_EQ(pose.pose(), Pose::Idle) << "the flinch is short";
+    EXPECT_TRUE(a.getTrigger("hit")) << "left for the game";
+    // Paused animators hold the flinch.
+    a.resetTrigger("hit");
+    pose.update(a, 0.1f);
+    a.setTrigger("hit");
+    a.speed = 0;
+    for (int i = 0; i < 20; ++i) pose.update(a, 0.1f);
+    EXPECT_EQ(pose.pose(), Pose::Hit);
+}
+
+}  // namespace
+}  // namespace ember
