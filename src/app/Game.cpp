@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/Display.h"
+#include "app/PlayerDevices.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -167,6 +168,8 @@ int runGame(const Options& options) {
     const bool straightToGameplay = options.mode || options.level || options.hero || options.car;
 
     std::unique_ptr<Display> display;
+    // Keyboard, mouse, gamepads, touch and sound: windowed runs only, gone before the window.
+    std::unique_ptr<PlayerDevices> devices;
     if (!options.headless) {
         Display::Options d;
         d.window.dataDir = dataDir;
@@ -185,6 +188,12 @@ int runGame(const Options& options) {
             display->window().setFocusListener([&world](bool focused) {
                 if (!focused) pauseForFocusLoss(world);
             });
+            try {
+                devices = std::make_unique<PlayerDevices>(world, display->window(), assets, dataDir);
+            } catch (const LoadError& e) {
+                std::fprintf(stderr, "embercity: %s\n", e.what());
+                return 2;
+            }
         }
     }
 
@@ -229,6 +238,10 @@ int runGame(const Options& options) {
                 stats.add(real, simulation, drawing);
                 dt = std::clamp(real, 1e-4, kLongestFrame);
                 display->prepare(world);
+                if (devices) {
+                    devices->prepare();
+                    overlay = devices->overlay();
+                }
             }
             if (options.seconds && world.time().unscaledTime() >= *options.seconds - 1e-9) break;
             const Clock::time_point simStart = Clock::now();
