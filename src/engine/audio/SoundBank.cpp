@@ -268,7 +268,8 @@ void music(Track& k, float bpm, const std::vector<std::pair<int, bool>>& chords,
         }
         bar += barsPerChord;
     }
-    k.normalise(0.55f);
+    // Loud on its own: scenes play music well below the effects (volume 0.3 in gameplay).
+    k.normalise(0.9f);
 }
 
 struct Recipe {
