@@ -25,17 +25,25 @@ layout(location = 6) in vec4 aColor;
 layout(location = 7) in float aEmission;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
+uniform vec3 uSun;
+uniform vec3 uSkyAmbient;
+uniform vec3 uGroundAmbient;
 out vec3 vWorld;
-out vec3 vNormal;
 out vec4 vColor;
-out float vEmission;
+out vec3 vAmbient;
+out vec3 vSunLight;
 out vec4 vLight;
 void main() {
     vec4 world = aModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
-    vNormal = transpose(inverse(mat3(aModel))) * aNormal;
+    // Lit per corner: the shapes are flat or smooth, so per pixel would add little.
+    vec3 n = normalize(transpose(inverse(mat3(aModel))) * aNormal);
+    float lit = max(dot(n, uSun), 0.0);
+    vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
+    float glow = clamp(aEmission, 0.0, 1.0);
+    vAmbient = mix(ambient, vec3(1.0), glow);
+    vSunLight = vec3(1.0, 0.96, 0.88) * lit * (1.0 - glow);
     vColor = aColor;
-    vEmission = aEmission;
     vLight = uLightViewProj * world;
     gl_Position = uViewProj * world;
 }
@@ -43,30 +51,24 @@ void main() {
 
 const char* kShapeFragment = R"(#version 330 core
 in vec3 vWorld;
-in vec3 vNormal;
 in vec4 vColor;
-in float vEmission;
+in vec3 vAmbient;
+in vec3 vSunLight;
 in vec4 vLight;
-uniform vec3 uSun;
 uniform vec3 uCamera;
 uniform vec3 uFogColor;
 uniform float uFogDensity;
-uniform vec3 uSkyAmbient;
-uniform vec3 uGroundAmbient;
 uniform sampler2DShadow uShadow;
 uniform int uShadows;
 out vec4 fragColor;
 void main() {
-    vec3 n = normalize(vNormal);
-    float lit = max(dot(n, uSun), 0.0);
-    if (uShadows != 0 && lit > 0.0) {
+    float shade = 1.0;
+    if (uShadows != 0) {
         vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
         if (p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0)
-            lit *= mix(0.25, 1.0, texture(uShadow, vec3(p.xy, p.z - 0.002)));
+            shade = mix(0.25, 1.0, texture(uShadow, vec3(p.xy, p.z - 0.002)));
     }
-    vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
-    vec3 c = vColor.rgb * (ambient + vec3(1.0, 0.96, 0.88) * lit);
-    c = mix(c, vColor.rgb, clamp(vEmission, 0.0, 1.0));
+    vec3 c = vColor.rgb * (vAmbient + vSunLight * shade);
     float d = length(vWorld - uCamera) * uFogDensity;
     c = mix(uFogColor, c, exp(-d * d));
     fragColor = vec4(c, vColor.a);
@@ -85,43 +87,44 @@ void main() {}
 )";
 
 // One triangle over the whole screen at the far plane; drawn after the opaque shapes, so
-// only uncovered pixels run it.
+// only uncovered pixels run it. Points of the far plane share one clip w, so the view ray
+// can be worked out per corner and interpolated.
 const char* kSkyVertex = R"(#version 330 core
-out vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform vec3 uCamera;
+out vec3 vRay;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vNdc = p;
+    vec4 far = uInvViewProj * vec4(p, 1.0, 1.0);
+    vRay = far.xyz / far.w - uCamera;
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* kSkyFragment = R"(#version 330 core
-in vec2 vNdc;
-uniform mat4 uInvViewProj;
-uniform vec3 uCamera;
+in vec3 vRay;
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
 uniform vec3 uSun;
-uniform float uRotation;
+uniform vec2 uTurn;  // cosine and sine of the sky's rotation
+uniform sampler2D uClouds;
 out vec4 fragColor;
 void main() {
-    vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(far.xyz / far.w - uCamera);
-    // The sky turns about the vertical with its rotation; the light does not.
-    float a = radians(uRotation);
-    vec3 sky = vec3(cos(a) * dir.x - sin(a) * dir.z, dir.y, sin(a) * dir.x + cos(a) * dir.z);
+    vec3 dir = normalize(vRay);
     float up = clamp(dir.y, 0.0, 1.0);
-    vec3 c = mix(uHorizon, uZenith, pow(up, 0.6));
+    vec3 c = mix(uHorizon, uZenith, sqrt(up));
     if (dir.y < 0.0) c = mix(uHorizon, uHorizon * 0.55, clamp(-dir.y * 3.0, 0.0, 1.0));
-    // Bands of cloud that move with the rotation.
-    if (sky.y > 0.02) {
-        vec2 q = sky.xz / sky.y * 1.5;
-        float n = sin(q.x * 1.7 + sin(q.y * 1.3)) * sin(q.y * 1.1 + sin(q.x * 0.9));
-        float cloud = smoothstep(0.35, 0.8, n) * smoothstep(0.02, 0.25, sky.y);
-        c = mix(c, vec3(1.0), cloud * 0.6);
+    // Clouds on a high flat layer that turns with the sky's rotation; the sun does not.
+    if (dir.y > 0.02) {
+        vec2 q = dir.xz / dir.y;
+        q = vec2(uTurn.x * q.x - uTurn.y * q.y, uTurn.y * q.x + uTurn.x * q.y) * 0.12;
+        float cloud = smoothstep(0.5, 0.8, texture(uClouds, q).r) * smoothstep(0.02, 0.25, dir.y);
+        c = mix(c, vec3(1.0), cloud * 0.7);
     }
     float sun = max(dot(dir, uSun), 0.0);
-    c += vec3(1.0, 0.9, 0.7) * (pow(sun, 400.0) * 2.0 + pow(sun, 12.0) * 0.15);
+    float s4 = sun * sun;
+    s4 *= s4;
+    c += vec3(1.0, 0.9, 0.7) * (smoothstep(0.9975, 0.999, sun) * 2.0 + s4 * s4 * s4 * 0.15);
     fragColor = vec4(c, 1.0);
 }
 )";
@@ -261,6 +264,7 @@ GlRenderer::GlRenderer(const FontAtlas& font, Options options) : font_(font), op
     particles_ = std::make_unique<GlProgram>("particle", kParticleVertex, kParticleFragment);
     ui_ = std::make_unique<GlProgram>("interface", kUiVertex, kUiFragment);
     buildMeshes();
+    buildClouds();
     glGenVertexArrays(1, &emptyVao_);
 
     glGenVertexArrays(1, &lineVao_);
@@ -351,6 +355,7 @@ GlRenderer::~GlRenderer() {
     const GLuint arrays[] = {emptyVao_, lineVao_, particleVao_, uiVao_};
     glDeleteVertexArrays(4, arrays);
     glDeleteTextures(1, &fontTexture_);
+    glDeleteTextures(1, &cloudTexture_);
     if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
     if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
     for (auto& [key, image] : images_) glDeleteTextures(1, &image.id);
@@ -359,6 +364,49 @@ GlRenderer::~GlRenderer() {
 std::string GlRenderer::deviceName() {
     const auto* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     return r ? r : "unknown";
+}
+
+void GlRenderer::buildClouds() {
+    // Tiling value noise of a few octaves; the sky thresholds it into clouds.
+    constexpr int kSize = 128;
+    std::vector<float> lattice(static_cast<std::size_t>(kSize * kSize));
+    std::uint32_t seed = 0x9E3779B9u;
+    for (float& v : lattice) {
+        seed = seed * 1664525u + 1013904223u;
+        v = static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    }
+    const auto at = [&](int x, int y) {
+        return lattice[static_cast<std::size_t>(((y + kSize) % kSize) * kSize + (x + kSize) % kSize)];
+    };
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(kSize * kSize));
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            float sum = 0, weight = 0, amp = 1;
+            for (int cell = 32; cell >= 4; cell /= 2) {
+                const float fx = static_cast<float>(x) / static_cast<float>(cell), fy = static_cast<float>(y) / static_cast<float>(cell);
+                const int ix = static_cast<int>(fx), iy = static_cast<int>(fy);
+                float tx = fx - static_cast<float>(ix), ty = fy - static_cast<float>(iy);
+                tx = tx * tx * (3 - 2 * tx);
+                ty = ty * ty * (3 - 2 * ty);
+                const int step = kSize / cell;  // lattice points of this octave around the tile
+                const auto v = [&](int i, int j) { return at((i % step) * 7 + cell, (j % step) * 13 + cell); };
+                const float a = v(ix, iy) + (v(ix + 1, iy) - v(ix, iy)) * tx;
+                const float b = v(ix, iy + 1) + (v(ix + 1, iy + 1) - v(ix, iy + 1)) * tx;
+                sum += (a + (b - a) * ty) * amp;
+                weight += amp;
+                amp *= 0.5f;
+            }
+            pixels[static_cast<std::size_t>(y * kSize + x)] = static_cast<std::uint8_t>(std::clamp(sum / weight, 0.0f, 1.0f) * 255);
+        }
+    glGenTextures(1, &cloudTexture_);
+    glBindTexture(GL_TEXTURE_2D, cloudTexture_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kSize, kSize, 0, GL_RED, GL_UNSIGNED_BYTE, pixels.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glBindTexture(GL_TEXTURE_2D, 0);
 }
 
 void GlRenderer::buildMeshes() {
@@ -496,13 +544,17 @@ void GlRenderer::drawScene(const RenderQueue& q, int width, int height) {
 
 void GlRenderer::drawSky(const RenderQueue& q) {
     sky_->use();
-    Matrix4 view = q.view;
-    setMatrix(*sky_, "uInvViewProj", (q.projection * view).inverse());
+    setMatrix(*sky_, "uInvViewProj", (q.projection * q.view).inverse());
     setVec3(*sky_, "uCamera", q.cameraPosition);
     setRgb(*sky_, "uZenith", q.sky.zenith);
     setRgb(*sky_, "uHorizon", q.sky.horizon);
     setVec3(*sky_, "uSun", kSun);
-    glUniform1f(sky_->uniform("uRotation"), q.sky.rotation);
+    const float turn = q.sky.rotation * 3.14159265f / 180.0f;
+    glUniform2f(sky_->uniform("uTurn"), std::cos(turn), std::sin(turn));
+    glUniform1i(sky_->uniform("uClouds"), 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, cloudTexture_);
+    glActiveTexture(GL_TEXTURE0);
     glDepthMask(GL_FALSE);
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);

@@ -53,6 +53,7 @@ class GlRenderer {
         std::size_t instanceCapacity = 0;
     };
     void buildMeshes();
+    void buildClouds();
     void uploadInstances(ShapeMesh& m, const ShapeInstance* data, std::size_t count);
     void drawOpaque(GlProgram& program, const RenderQueue& q);
     void drawShadowMap(const RenderQueue& q, Matrix4& lightViewProj);
@@ -71,7 +72,7 @@ class GlRenderer {
     GLuint lineVao_ = 0, lineVbo_ = 0;
     GLuint particleVao_ = 0, particleVbo_ = 0;
     GLuint uiVao_ = 0, uiVbo_ = 0;
-    GLuint fontTexture_ = 0;
+    GLuint fontTexture_ = 0, cloudTexture_ = 0;
     GLuint shadowFbo_ = 0, shadowTexture_ = 0;
     struct ImageTexture {
         std::weak_ptr<const Texture> source;
