@@ -1,5 +1,7 @@
 #include "engine/navigation/NavMeshAgent.h"
 
+#include <algorithm>
+
 #include <DetourCommon.h>
 
 #include "engine/core/World.h"
@@ -57,6 +59,13 @@ bool NavMeshAgent::setDestination(const Vector3& target) {
         return false;
     target_ = point;
     hasDestination_ = true;
+    // Already within reach: a destination renewed every frame must not creep closer.
+    const dtCrowdAgent* ag = impl.crowd->getAgent(crowdIndex_);
+    if (Vector3::distance(fromDt(ag->npos), point) <=
+        std::max(stoppingDistance, kArrivalTolerance)) {
+        sys->arrive(*this);
+        return true;
+    }
     arrived_ = false;
     return impl.crowd->requestMoveTarget(crowdIndex_, ref, DtPoint(point));
 }

@@ -17,9 +17,6 @@ namespace {
 
 constexpr int kInitialCrowd = 64;
 constexpr int kQueryNodes = 2048;
-// An agent closer than this to its destination has arrived even with stoppingDistance 0;
-// the crowd's own arrival slows down towards the goal and would only creep closer.
-constexpr float kArrivalTolerance = 0.05f;
 constexpr char kNoMeshMessage[] =
     "NavMesh: the scene has no walkable geometry; agents stay still and sampling fails";
 
@@ -322,6 +319,17 @@ void NavigationSystem::requestMove(NavMeshAgent& agent) {
     impl_->crowd->requestMoveTarget(agent.crowdIndex_, ref, DtPoint(point));
 }
 
+void NavigationSystem::arrive(NavMeshAgent& agent) {
+    agent.arrived_ = true;
+    dtCrowd* crowd = impl_->crowd.get();
+    if (agent.crowdIndex_ < 0 || !crowd) return;
+    crowd->resetMoveTarget(agent.crowdIndex_);
+    dtCrowdAgent* ag = crowd->getEditableAgent(agent.crowdIndex_);
+    dtVset(ag->vel, 0, 0, 0);
+    dtVset(ag->dvel, 0, 0, 0);
+    dtVset(ag->nvel, 0, 0, 0);
+}
+
 void NavigationSystem::lateFrame() {
     dtCrowd* crowd = impl_->crowd.get();
     if (!crowd) return;
@@ -362,11 +370,7 @@ void NavigationSystem::lateFrame() {
                 ag->ncorners == 0 || (ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END);
             if (endInSight &&
                 cornerDistance(*ag) <= std::max(a.stoppingDistance, kArrivalTolerance)) {
-                a.arrived_ = true;
-                crowd->resetMoveTarget(a.crowdIndex_);
-                dtVset(ag->vel, 0, 0, 0);
-                dtVset(ag->dvel, 0, 0, 0);
-                dtVset(ag->nvel, 0, 0, 0);
+                arrive(a);
             }
         }
 

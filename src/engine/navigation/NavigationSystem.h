@@ -46,6 +46,8 @@ class NavigationSystem : public WorldSystem {
     void unplaceAgent(NavMeshAgent& agent);
     void createCrowd(int capacity);
     void requestMove(NavMeshAgent& agent);
+    // Ends the agent's trip where it stands.
+    void arrive(NavMeshAgent& agent);
 
     World& world_;
     NavMeshBuildSettings settings_;

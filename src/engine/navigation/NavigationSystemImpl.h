@@ -38,6 +38,9 @@ struct NavigationSystem::Impl {
 
 // The crowd parameters of an agent's current settings.
 void fillAgentParams(const NavMeshAgent& agent, dtCrowdAgentParams& params);
+// An agent closer than this to its destination has arrived even with stoppingDistance 0;
+// the crowd's own arrival slows down towards the goal and would only creep closer.
+inline constexpr float kArrivalTolerance = 0.05f;
 // Half extents of the box searched for the mesh point nearest to a destination.
 inline constexpr float kDestinationSearch[3] = {10.0f, 20.0f, 10.0f};
 

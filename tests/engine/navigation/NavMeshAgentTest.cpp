@@ -75,6 +75,28 @@ TEST_F(NavFixture, AgentWalksRoundAnObstacleAndStopsWithinStoppingDistance) {
     EXPECT_TRUE(approxEqual(a.transform().position(), p, 1e-3f));
 }
 
+TEST_F(NavFixture, DestinationRenewedEveryFrameStopsAtTheStoppingDistance) {
+    ground();
+    ASSERT_TRUE(NavMesh::build(world));
+    NavMeshAgent& a = agent({-10, 0, 0});
+    a.stoppingDistance = 1.2f;
+    const Vector3 goal{0, 0, 0};
+    auto chase = [&](float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
+            a.setDestination(goal);
+            world.frame(1.0 / 60);
+        }
+    };
+    chase(5);
+    const Vector3 p = a.transform().position();
+    const float d = Vector3::distance({p.x, 0, p.z}, goal);
+    EXPECT_GE(d, a.stoppingDistance - 0.05f);
+    EXPECT_LE(d, a.stoppingDistance + 0.1f);
+    chase(2);
+    EXPECT_TRUE(approxEqual(a.transform().position(), p, 1e-3f));
+    EXPECT_TRUE(a.arrived());
+}
+
 TEST_F(NavFixture, DisabledAgentStandsStillAndCarriesOnWhenEnabled) {
     ground();
     ASSERT_TRUE(NavMesh::build(world));
