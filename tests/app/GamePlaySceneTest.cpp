@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/CommittedGamePlayScene.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -26,68 +27,14 @@ namespace {
 namespace fs = std::filesystem;
 using namespace ember;
 
-constexpr double kFrame = 1.0 / 60;
-
-class GamePlayScene : public ::testing::Test {
+class GamePlayScene : public ember::testing::CommittedGamePlayScene {
   protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("embercity-scene-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        GameConstants::resetForTests();
-        Log::setEchoToStderr(false);
-    }
-    void TearDown() override {
-        world.reset();
-        settings.reset();
-        GameConstants::resetForTests();
-        fs::remove_all(dir);
-    }
-
-    void load(int mode, int level, int hero = 1, std::uint64_t seed = 1) {
-        GameConstants::activeMode = mode;
-        GameConstants::activeLevel = level;
-        GameConstants::activeCharacter = hero;
-        world.reset();
-        settings.reset();
-        settings = std::make_unique<StoredSettings>(dir);
-        world = std::make_unique<World>();
-        world->setSettings(settings.get());
-        world->random().setSeed(seed);
-        world->scenes().setAssetsDir(EMBER_SOURCE_DIR "/assets");
-        world->scenes().loadBuildSettings();
-        world->scenes().loadSceneNow("GamePlay");
-    }
-    void run(double seconds) {
-        for (int i = 0; i < static_cast<int>(seconds / kFrame + 0.5); ++i) world->frame(kFrame);
-    }
-    // Active or not (World::find sees active objects only).
-    GameObject* lookup(const std::string& path) {
-        const auto slash = path.find('/');
-        for (const auto& o : world->objects()) {
-            if (o->transform().parent() || o->name() != path.substr(0, slash)) continue;
-            if (slash == std::string::npos) return o.get();
-            if (Transform* t = o->transform().find(path.substr(slash + 1))) return &t->gameObject();
-        }
-        return nullptr;
-    }
-    GameObject& find(const std::string& path) {
-        GameObject* o = lookup(path);
-        if (!o) throw std::runtime_error("no object " + path);
-        return *o;
-    }
     std::vector<GameObject*> activeObjectives() {
         std::vector<GameObject*> out;
         for (Transform* t : find("Objectives").transform().children())
             if (t->gameObject().activeSelf()) out.push_back(&t->gameObject());
         return out;
     }
-
-    fs::path dir;
-    std::unique_ptr<StoredSettings> settings;
-    std::unique_ptr<World> world;
 };
 
 class FreeMode : public GamePlayScene, public ::testing::WithParamInterface<int> {};

@@ -10,14 +10,15 @@
 #include <memory>
 #include <string>
 
+#include "app/CommittedGamePlayScene.h"
+#include "enemies/EnemyAI.h"
+#include "enemies/EnemyAI2.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/StoredSettings.h"
-#include "enemies/EnemyAI.h"
-#include "enemies/EnemyAI2.h"
 #include "gameplay/GamePlayManager.h"
 #include "hero/MyLookAt.h"
 #include "state/GameConstants.h"
@@ -27,45 +28,13 @@ namespace {
 namespace fs = std::filesystem;
 using namespace ember;
 
-constexpr double kFrame = 1.0 / 60;
-
-class GunmenScene : public ::testing::Test {
+class GunmenScene : public ember::testing::CommittedGamePlayScene {
   protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("embercity-gunmen-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        Log::setEchoToStderr(false);
-    }
-    void TearDown() override {
-        world.reset();
-        settings.reset();
-        GameConstants::resetForTests();
-        fs::remove_all(dir);
-    }
     void load(int level) {
-        world.reset();
-        settings.reset();
         GameConstants::resetForTests();
-        GameConstants::activeMode = 1;
-        GameConstants::activeLevel = level;
-        settings = std::make_unique<StoredSettings>(dir);
-        world = std::make_unique<World>();
-        world->setSettings(settings.get());
-        world->scenes().setAssetsDir(EMBER_SOURCE_DIR "/assets");
-        world->scenes().loadBuildSettings();
-        world->scenes().loadSceneNow("GamePlay");
-    }
-    void run(double seconds) {
-        for (int i = 0; i < static_cast<int>(seconds / kFrame + 0.5); ++i) world->frame(kFrame);
+        CommittedGamePlayScene::load(1, level);
     }
     GamePlayManager& gpm() { return *world->findObjectOfType<GamePlayManager>(); }
-
-    fs::path dir;
-    std::unique_ptr<StoredSettings> settings;
-    std::unique_ptr<World> world;
 };
 
 TEST_F(GunmenScene, EachFightingMissionHoldsTheGunmenItsRuleCounts) {
