@@ -383,7 +383,7 @@ def hero_arms(n):
     return [reach, hand, gun]
 
 
-def hero(index, spec):
+def hero(index, row):
     n = index + 1
     flame = obj("FlameThrower", id=f"flame{n}", tag="Fire", active=False, pos=(0, 1.3, 0.6),
                 components=[comp("ParticleSystem", duration=1, looping=True, playOnAwake=True,
@@ -396,16 +396,16 @@ def hero(index, spec):
                 components=[comp("Renderer", shape=0, color="#ffd000", boundsSize=[0.3, 0.3, 1.2]),
                             comp("MyLookAt", distTxt=ref("distTxt"))])
     model = obj("Model", pos=(0, 1, 0),
-                components=[comp("Renderer", shape=2, color=spec["colour"],
+                components=[comp("Renderer", shape=2, color=row["colour"],
                                  boundsSize=[1, 2, 1])])
     # The capsule's lowest point is the hero's feet, at the object's origin.
-    return obj(spec["name"], id=f"hero{n}", tag="Player", active=False, pos=HERO_SPAWN,
+    return obj(row["name"], id=f"hero{n}", tag="Player", active=False, pos=HERO_SPAWN,
                components=[comp("Animator"),
                            comp("Rigidbody", isKinematic=True, useGravity=False),
                            comp("CapsuleCollider", center=[0, 0.9, 0], radius=0.4, height=1.8),
                            comp("HeroController", maxHealth=HERO_HEALTH),
                            comp("HeroDeath"),
-                           comp("Player", gpm=GPM, superPower={"template": spec["power"]}),
+                           comp("Player", gpm=GPM, superPower={"template": row["power"]}),
                            comp("IKHandling", IKWeight=1, IKTarget=ref(f"handTarget{n}"))],
                children=[model, flame, spawn, arrow, *hero_arms(n)])
 
@@ -415,12 +415,12 @@ def hero(index, spec):
 
 def levels():
     items = []
-    for i, spec in enumerate(LEVELS):
+    for i, row in enumerate(LEVELS):
         n = i + 1
-        sx, sz, yaw = spec["start"]
+        sx, sz, yaw = row["start"]
         children = [obj("StartingPoint", id=f"start{n}", pos=(sx, 0, sz), rot=(0, yaw, 0))]
-        if "finish" in spec:
-            fx, fz = spec["finish"]
+        if "finish" in row:
+            fx, fz = row["finish"]
             children.append(zone("Finish", (fx, FINISH_ZONE_SIZE[1] / 2, fz), FINISH_ZONE_SIZE,
                                  "Finish", id=f"finish{n}"))
         for k, (kind, gx, gz, heading) in enumerate(GUNMEN.get(n, [])):
@@ -454,8 +454,8 @@ def objectives():
 # ======================================================================================
 # The interface.
 
-def rect(spec):
-    anchor, x, y, w, h = spec
+def rect(box):
+    anchor, x, y, w, h = box
     a = list(ANCHORS[anchor])
     return comp("RectTransform", anchorMin=a, anchorMax=a, pivot=a, anchoredPosition=[x, y],
                 sizeDelta=[w, h])
@@ -466,8 +466,8 @@ def stretch():
                 anchoredPosition=[0, 0], sizeDelta=[0, 0])
 
 
-def label(text, size=40, name="Label", spec=None, id=None, alignment=4):
-    return obj(name, id=id, components=[spec and rect(spec) or stretch(),
+def label(text, size=40, name="Label", box=None, id=None, alignment=4):
+    return obj(name, id=id, components=[box and rect(box) or stretch(),
                                         comp("Text", text=text, fontSize=size,
                                              alignment=alignment, color=TEXT_COLOUR)])
 
@@ -479,24 +479,24 @@ def binding(method, argument=None):
     return b
 
 
-def button(name, text, spec, method, argument, *, id=None, active=None):
+def button(name, text, box, method, argument, *, id=None, active=None):
     on_click = [binding(method, argument)] if method else []
     return obj(name, id=id, active=active,
-               components=[rect(spec), comp("Image", color=BUTTON_COLOUR),
+               components=[rect(box), comp("Image", color=BUTTON_COLOUR),
                            comp("Button", onClick=on_click)],
                children=[label(text)])
 
 
-def panel(spec):
+def panel(row):
     children = [obj("Window", components=[rect(("center", 0, 0, 1000, 560)),
                                           comp("Image", color=WINDOW_COLOUR)]),
-                label(spec["title"], 64, "Title", ("center", 0, 170, 900, 100))]
-    for name, text, r, field in spec.get("texts", []):
+                label(row["title"], 64, "Title", ("center", 0, 170, 900, 100))]
+    for name, text, r, field in row.get("texts", []):
         children.append(label(text, 40, name, r, id=field))
-    for b in spec["buttons"]:
+    for b in row["buttons"]:
         name, text, r, method, argument = b[:5]
         children.append(button(name, text, r, method, argument, id=b[5] if len(b) > 5 else None))
-    return obj(spec["name"], id=spec["field"], active=False,
+    return obj(row["name"], id=row["field"], active=False,
                components=[stretch(), comp("Image", color=PANEL_DIM)], children=children)
 
 
@@ -517,8 +517,8 @@ def hud():
             children=[label("1:30", 56, "TimeText", id="timeText")]),
         label("", 36, "TargetDistance", ("top", 0, -130, 500, 60), id="distTxt"),
     ]
-    for name, text, spec, method, argument, field, active in HUD_BUTTONS:
-        items.append(button(name, text, spec, method, argument, id=field,
+    for name, text, box, method, argument, field, active in HUD_BUTTONS:
+        items.append(button(name, text, box, method, argument, id=field,
                             active=None if active else False))
     items.append(obj("ReloadBar", id="loadingBarForBtn", active=False,
                      components=[rect(("bottom-right", -60, 260, 200, 200)),
@@ -556,15 +556,15 @@ def tutorials():
 def canvas():
     children = [hud(), dialog()]
     children += tutorials()
-    for spec in PANELS[:3]:
-        children.append(panel(spec))
+    for row in PANELS[:3]:
+        children.append(panel(row))
     # The free-mode message sits on the completion panel's screen and lets clicks through.
     children.append(obj("UnlockPanel2", id="unlockPanel2", active=False,
                         components=[rect(("top", 0, -60, 1000, 120)),
                                     comp("Image", color="#27ae60", raycastTarget=False)],
                         children=[label("Free mode unlocked!", 56)]))
-    for spec in PANELS[3:]:
-        children.append(panel(spec))
+    for row in PANELS[3:]:
+        children.append(panel(row))
     children.append(obj("LoadingPanel", id="loadingPanel", active=False,
                         components=[stretch(), comp("Image", color="#000000")],
                         children=[label("Loading...", 72, "Text", ("center", 0, 0, 800, 120))]))
@@ -795,8 +795,8 @@ TEMPLATES[ARMED_GUNMAN] = gunman(
 # Checks of the data before it is written: the generator refuses a layout in which a
 # button would sit under another button of the same screen.
 
-def screen_rect(spec, parent=(0, 0) + SCREEN):
-    anchor, x, y, w, h = spec
+def screen_rect(box, parent=(0, 0) + SCREEN):
+    anchor, x, y, w, h = box
     ax, ay = ANCHORS[anchor]
     px, py, pw, ph = parent
     pivot_x = px + pw * ax + x
