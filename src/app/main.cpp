@@ -4,6 +4,10 @@
 
 #include "app/CommandLine.h"
 #include "app/Game.h"
+#include "engine/platform/Window.h"
+
+// Read by the leak checker of sanitizer builds at exit.
+extern "C" const char* __lsan_default_suppressions() { return ember::Window::driverLeakSuppressions(); }
 
 int main(int argc, char** argv) {
     using namespace ember::app;

@@ -1,6 +1,8 @@
 #include "engine/platform/Window.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
+#include <link.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -17,7 +19,32 @@ constexpr int kMinSize = 320, kMaxSize = 16384;
 
 bool soundSize(int w, int h) { return w >= kMinSize && h >= kMinSize && w <= kMaxSize && h <= kMaxSize; }
 
+// The display and OpenGL drivers SDL loaded stay loaded until the process ends, so that
+// whatever they still hold at exit is reported against their names (and can be told
+// apart from leaks of ours) rather than against unloaded code.
+void keepDriversLoaded() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void*) {
+            if (info->dlpi_name && info->dlpi_name[0])
+                if (void* h = dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE)) dlclose(h);
+            return 0;
+        },
+        nullptr);
+}
+
 }  // namespace
+
+const char* Window::driverLeakSuppressions() {
+    return "leak:libdbus-1.so\n"
+           "leak:libGLX_mesa.so\n"
+           "leak:libEGL_mesa.so\n"
+           "leak:swrast_dri.so\n"
+           "leak:libgallium\n"
+           "leak:libLLVM\n"
+           "leak:libX11.so\n"
+           "leak:libxcb\n"
+           "leak:libasound.so\n";
+}
 
 bool Window::loadRememberedSize(const std::filesystem::path& dataDir, int& width, int& height) {
     if (dataDir.empty()) return false;
@@ -106,6 +133,7 @@ std::unique_ptr<Window> Window::open(const Options& options, std::string& error)
         return nullptr;
     }
     SDL_GL_MakeCurrent(w->window_, w->context_);
+    keepDriversLoaded();
     // Adaptive vsync where the driver has it, plain vsync otherwise.
     if (options.vsync) {
         if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);

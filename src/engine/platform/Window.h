@@ -70,6 +70,10 @@ public:
     static bool loadRememberedSize(const std::filesystem::path& dataDir, int& width, int& height);
     static void saveRememberedSize(const std::filesystem::path& dataDir, int width, int height);
 
+    // Suppressions for the leak checker of sanitizer builds: what the system's display,
+    // OpenGL, sound and bus libraries still hold at exit is theirs, not ours.
+    static const char* driverLeakSuppressions();
+
 private:
     Window() = default;
     void handleOwnEvent(const SDL_Event& event);

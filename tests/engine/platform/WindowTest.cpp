@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+extern "C" const char* __lsan_default_suppressions() { return ember::Window::driverLeakSuppressions(); }
+
 namespace ember {
 namespace {
 
