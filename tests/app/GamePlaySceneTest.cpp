@@ -93,6 +93,20 @@ TEST_P(CareerLevel, ActivatesOnlyItsLevelAndPutsTheHeroOnItsStart) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, CareerLevel, ::testing::Range(1, 16));
 
+TEST_F(GamePlayScene, TheCameraStartsBehindTheChosenHero) {
+    for (int hero = 1; hero <= 3; ++hero) {
+        SCOPED_TRACE(hero);
+        load(1, 3, hero);  // the hero starts facing south
+        run(0.5);
+        const Transform& h = find("Heroes/Hero" + std::to_string(hero)).transform();
+        const Transform& cam = find("MainCamera").transform();
+        EXPECT_LT(Vector3::distance(cam.position(), h.position()), 8.0f);
+        Vector3 look = cam.forward();
+        look.y = 0;
+        EXPECT_GT(Vector3::dot(look.normalized(), h.forward()), 0.95f);
+    }
+}
+
 // Each screen a player can be looking at, with the buttons that must take a click there.
 struct Screen {
     const char* name;

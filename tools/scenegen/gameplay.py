@@ -87,7 +87,7 @@ HERO_HEALTH = 100
 # Level 2's destination lies straight ahead of its start along an empty street, so that
 # walking forward reaches it.
 LEVELS = [
-    {"start": (60, -20, 90)},
+    {"start": (60, -20, 0)},
     {"start": (0, -165, 0), "finish": (0, -135)},
     {"start": (-60, 40, 180)},
     {"start": (-180, -150, 0), "finish": (-120, 165)},
@@ -590,7 +590,7 @@ def main_camera():
     return obj("MainCamera", id="mainCam", tag="MainCamera", pos=(0, 6, -10), rot=(20, 0, 0),
                components=[comp("Camera", fieldOfView=60, farClipPlane=1000),
                            comp("AudioListener"),
-                           comp("ThirdPersonCamera", target=hero1, distance=6, height=2,
+                           comp("ThirdPersonCamera", distance=6, height=2,
                                 pitch=15),
                            comp("OrbitCam", enabled=False, target=hero1, distance=8),
                            comp("SmoothFollowCSharp", enabled=False, target=hero1)])

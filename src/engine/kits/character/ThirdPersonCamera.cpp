@@ -35,9 +35,19 @@ void ThirdPersonCamera::lateUpdate() {
     snap();
 }
 
+Transform* ThirdPersonCamera::followed() {
+    if (Transform* t = target.get()) return t;
+    if (!found_ || !found_->gameObject().activeInHierarchy()) {
+        GameObject* hero = world().findWithTag(kPlayerTag);
+        found_ = hero ? &hero->transform() : nullptr;
+        if (hero) yaw = hero->transform().eulerAngles().y;
+    }
+    return found_.get();
+}
+
 void ThirdPersonCamera::snap() {
     pitch = math::clamp(pitch, minPitch, std::max(minPitch, maxPitch));
-    Transform* t = target.get();
+    Transform* t = followed();
     if (!t) return;
     const Vector3 pivot = t->position() + Vector3::up() * height;
     const Quaternion rotation = Quaternion::euler(pitch, yaw, 0);

@@ -3,6 +3,8 @@
 // "Mouse X" (yaw) and "Mouse Y" (pitch, held between minPitch and maxPitch), looks at that
 // point from `distance` away, and pulls in when something solid lies in between. A vehicle
 // takes the camera over by disabling this component and gives it back by enabling it.
+// Without a target it follows the active object tagged "Player" (the chosen hero) and
+// turns behind each hero it comes to follow.
 
 #include "engine/core/Component.h"
 #include "engine/core/Reflect.h"
@@ -15,7 +17,9 @@ class ThirdPersonCamera : public Component {
     EMBER_COMPONENT(ThirdPersonCamera, Component)
 
   public:
-    Ref<Transform> target;
+    static constexpr const char* kPlayerTag = "Player";
+
+    Ref<Transform> target;  // empty: the active object tagged "Player"
     float distance = 4.0f;
     float height = 1.6f;
     // Current orbit angles in degrees; positive pitch looks down on the target.
@@ -34,6 +38,11 @@ class ThirdPersonCamera : public Component {
     void snap();
 
     void lateUpdate() override;
+
+  private:
+    Transform* followed();
+
+    Ref<Transform> found_;
 };
 
 }  // namespace ember

@@ -71,5 +71,27 @@ TEST_F(CameraTest, PullsInBeforeAWallAndGoesBackOutWhenItIsGone) {
     EXPECT_TRUE(approxEqual(cameraObject.transform().position(), {50, 50, 50}));
 }
 
+TEST_F(CameraTest, WithoutATargetItFollowsTheActiveHeroFromBehind) {
+    camera.target = nullptr;
+    hero.transform().setRotation(Quaternion::euler(0, 90, 0));
+    HeroController& other = addHero(world, {20, 0, 0});
+    other.transform().setRotation(Quaternion::euler(0, 180, 0));
+    other.gameObject().setActive(false);
+
+    world.frame(1.0 / 60);
+    EXPECT_NEAR(camera.yaw, 90, 1e-3f);
+    EXPECT_NEAR(reach(), camera.distance, 1e-3f);
+
+    // The chosen hero changes: the camera goes behind the one now active.
+    hero.gameObject().setActive(false);
+    other.gameObject().setActive(true);
+    world.frame(1.0 / 60);
+    EXPECT_NEAR(camera.yaw, 180, 1e-3f);
+    const Vector3 pivot2 = other.transform().position() + Vector3::up() * camera.height;
+    EXPECT_NEAR(Vector3::distance(cameraObject.transform().position(), pivot2), camera.distance,
+                1e-3f);
+    EXPECT_GT(cameraObject.transform().position().z, pivot2.z);  // behind a hero facing south
+}
+
 }  // namespace
 }  // namespace ember::test
