@@ -183,6 +183,52 @@ TEST_F(WindowProgram, TheWindowOpensAtTheSizeItWasLeftAt) {
     }
 }
 
+TEST_F(WindowProgram, InterfaceFillsAndLooksAsDrawn) {
+    // A scene of our own with no camera: the sky behind, on it a radial fill of a quarter
+    // (clockwise from twelve o'clock), a bar filled halfway and a button that cannot be
+    // clicked (greyed).
+    const fs::path assets = dir_ / "assets";
+    fs::create_directories(assets / "scenes");
+    fs::copy(fs::path(EMBER_SOURCE_DIR) / "assets" / "config", assets / "config");
+    std::ofstream(assets / "scenes" / "UiCheck.json") << R"({"name": "UiCheck", "objects": [
+      {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Reload", "components": [
+          {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
+           "anchoredPosition": [200, 200], "sizeDelta": [400, 400]},
+          {"type": "Image", "color": [1, 1, 1, 1], "fillMethod": 3, "fillAmount": 0.25}]},
+        {"name": "Bar", "components": [
+          {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
+           "anchoredPosition": [800, 200], "sizeDelta": [800, 100]},
+          {"type": "Image", "color": [1, 0, 0, 1], "fillMethod": 1, "fillAmount": 0.5}]},
+        {"name": "Off", "components": [
+          {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
+           "anchoredPosition": [800, 600], "sizeDelta": [300, 200]},
+          {"type": "Image", "color": [0, 0, 1, 1]},
+          {"type": "Button", "interactable": false}]}]}]})";
+    const fs::path shot = dir_ / "ui.png";
+    const ProgramOutcome r = run({"--assets", assets.string(), "--scene", "UiCheck", "--seconds", "0.3",
+                                  "--screenshot", shot.string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    Picture p;
+    ASSERT_TRUE(p.load(shot));
+    ASSERT_EQ(p.width, 1280);
+    // Reference pixels (1920x1080, from the bottom left) to the picture's (from the top left).
+    const auto px = [&](float x, float y) { return p.at(static_cast<int>(x * 2 / 3), static_cast<int>(720 - y * 2 / 3)); };
+    const auto white = [](Picture::Rgb c) { return c.r > 0.95f && c.g > 0.95f && c.b > 0.95f; };
+    EXPECT_TRUE(white(px(500, 500))) << "upper right quarter swept";
+    EXPECT_FALSE(white(px(300, 500))) << "upper left not";
+    EXPECT_FALSE(white(px(500, 300))) << "lower right not";
+    EXPECT_FALSE(white(px(300, 300))) << "lower left not";
+    const Picture::Rgb filled = px(1000, 250), empty = px(1400, 250);
+    EXPECT_GT(filled.r, 0.9f);
+    EXPECT_LT(filled.g, 0.1f);
+    EXPECT_LT(empty.r, 0.9f) << "the bar's second half is empty";
+    const Picture::Rgb grey = px(950, 700);
+    // Greyed and half see-through over the sky, no longer the plain blue of its image.
+    EXPECT_GT(grey.r, 0.25f) << "a button that cannot be clicked is greyed";
+    EXPECT_LT(grey.b, 0.8f) << "a button that cannot be clicked is greyed";
+}
+
 TEST(WindowlessProgram, ScreenshotsNeedAWindow) {
     const fs::path dir = fs::path(EMBER_BINARY_DIR) / "test-scratch" / "ScreenshotsNeedAWindow";
     fs::remove_all(dir);
