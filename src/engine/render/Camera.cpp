@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/render/Frustum.h"
 #include "engine/render/RenderSystem.h"
 
 namespace ember {
@@ -49,22 +50,11 @@ Vector3 Camera::worldToViewportPoint(const Vector3& p) const {
 }
 
 bool Camera::sees(const Vector3& min, const Vector3& max) const {
-    Matrix4 m;
     try {
-        m = projectionMatrix() * viewMatrix();
+        return Frustum(projectionMatrix() * viewMatrix()).intersects(min, max);
     } catch (const std::invalid_argument&) {
         return false;  // reported when the camera was enabled
     }
-    // Clip-space planes of the frustum: w +- x, w +- y, w +- z >= 0.
-    const Vector4 r0 = m.row(0), r1 = m.row(1), r2 = m.row(2), r3 = m.row(3);
-    const Vector4 planes[6] = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
-    for (const Vector4& pl : planes) {
-        // The box corner furthest along the plane's normal.
-        const Vector3 c{pl.x >= 0 ? max.x : min.x, pl.y >= 0 ? max.y : min.y,
-                        pl.z >= 0 ? max.z : min.z};
-        if (pl.x * c.x + pl.y * c.y + pl.z * c.z + pl.w < 0) return false;
-    }
-    return true;
 }
 
 void Camera::onEnable() {

@@ -1,18 +1,11 @@
 #include "engine/render/Frustum.h"
 
-#include <cmath>
-
 namespace ember {
 
 Frustum::Frustum(const Matrix4& m) {
-    // Clip-space planes w +- x, w +- y, w +- z >= 0, normalised so that sphere tests can
-    // use distances.
+    // Clip-space planes w +- x, w +- y, w +- z >= 0.
     const Vector4 r0 = m.row(0), r1 = m.row(1), r2 = m.row(2), r3 = m.row(3);
     planes_ = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
-    for (Vector4& p : planes_) {
-        const float len = std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z);
-        if (len > 0) p = p * (1.0f / len);
-    }
 }
 
 bool Frustum::intersects(const Vector3& min, const Vector3& max) const {
@@ -22,12 +15,6 @@ bool Frustum::intersects(const Vector3& min, const Vector3& max) const {
                     z = p.z >= 0 ? max.z : min.z;
         if (p.x * x + p.y * y + p.z * z + p.w < 0) return false;
     }
-    return true;
-}
-
-bool Frustum::intersectsSphere(const Vector3& c, float radius) const {
-    for (const Vector4& p : planes_)
-        if (p.x * c.x + p.y * c.y + p.z * c.z + p.w < -radius) return false;
     return true;
 }
 

@@ -16,7 +16,6 @@ class Frustum {
     // Whether any part of the world-space box may lie inside (boxes near a corner of the
     // view can pass without being seen; none that is seen fails).
     bool intersects(const Vector3& min, const Vector3& max) const;
-    bool intersectsSphere(const Vector3& centre, float radius) const;
 
   private:
     std::array<Vector4, 6> planes_;

@@ -3,18 +3,17 @@
 #include <stdexcept>
 
 #include "engine/render/Camera.h"
-#include "engine/render/Frustum.h"
 #include "engine/render/Renderer.h"
 
 namespace ember {
 
 void RenderSystem::updateVisibility() {
     // One set of planes per camera per frame, not per renderer.
-    std::vector<Frustum> views;
+    views_.clear();
     for (Camera* c : cameras_) {
         if (!c->isActiveAndEnabled()) continue;
         try {
-            views.emplace_back(c->projectionMatrix() * c->viewMatrix());
+            views_.emplace_back(c->projectionMatrix() * c->viewMatrix());
         } catch (const std::invalid_argument&) {
             // Reported when the camera was enabled; it sees nothing.
         }
@@ -23,7 +22,7 @@ void RenderSystem::updateVisibility() {
         Vector3 min, max;
         r->bounds(min, max);
         bool seen = false;
-        for (const Frustum& f : views)
+        for (const Frustum& f : views_)
             if (f.intersects(min, max)) {
                 seen = true;
                 break;

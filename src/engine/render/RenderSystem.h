@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/World.h"
+#include "engine/render/Frustum.h"
 
 namespace ember {
 
@@ -28,6 +29,7 @@ class RenderSystem final : public WorldSystem {
     World& world_;
     std::vector<Camera*> cameras_;
     std::vector<Renderer*> renderers_;
+    std::vector<Frustum> views_;  // of the last visibility pass, kept for its room
 };
 
 }  // namespace ember
