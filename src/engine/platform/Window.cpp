@@ -4,6 +4,7 @@
 #include <dlfcn.h>
 #include <link.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -17,7 +18,7 @@ namespace {
 constexpr const char* kSizeFile = "window.json";
 constexpr int kMinSize = 320, kMaxSize = 16384;
 
-bool soundSize(int w, int h) { return w >= kMinSize && h >= kMinSize && w <= kMaxSize && h <= kMaxSize; }
+bool soundSize(std::int64_t w, std::int64_t h) { return w >= kMinSize && h >= kMinSize && w <= kMaxSize && h <= kMaxSize; }
 
 // The display and OpenGL drivers SDL loaded stay loaded until the process ends, so that
 // whatever they still hold at exit is reported against their names (and can be told
@@ -53,13 +54,17 @@ bool Window::loadRememberedSize(const std::filesystem::path& dataDir, int& width
     if (!in) return false;
     try {
         const nlohmann::json j = nlohmann::json::parse(in);
-        const int w = j.at("width").get<int>(), h = j.at("height").get<int>();
-        if (!soundSize(w, h)) {
-            std::fprintf(stderr, "embercity: %s: size %dx%d out of range, default size used\n", file.c_str(), w, h);
+        const nlohmann::json &jw = j.at("width"), &jh = j.at("height");
+        // Whole numbers only: a fraction or a number past int would not convert intact.
+        const bool whole = jw.is_number_integer() && jh.is_number_integer();
+        const std::int64_t w = whole ? jw.get<std::int64_t>() : 0, h = whole ? jh.get<std::int64_t>() : 0;
+        if (!whole || !soundSize(w, h)) {
+            std::fprintf(stderr, "embercity: %s: size %s x %s is not %d to %d whole pixels, default size used\n",
+                         file.c_str(), jw.dump().c_str(), jh.dump().c_str(), kMinSize, kMaxSize);
             return false;
         }
-        width = w;
-        height = h;
+        width = static_cast<int>(w);
+        height = static_cast<int>(h);
         return true;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "embercity: %s: %s; default size used\n", file.c_str(), e.what());

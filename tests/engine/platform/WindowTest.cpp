@@ -104,7 +104,10 @@ TEST(RememberedWindowSize, OnlySoundRecordsAreUsed) {
     const fs::path dir = fs::path(EMBER_BINARY_DIR) / "test-scratch" / "window-size";
     fs::create_directories(dir);
     const char* bad[] = {"", "[1, 2]", R"({"width": "wide", "height": 600})", R"({"width": 100, "height": 600})",
-                         R"({"width": 800, "height": 99999})"};
+                         R"({"width": 800, "height": 99999})", R"({"width": 800.5, "height": 600})",
+                         R"({"width": 1e20, "height": 600})",
+                         // 2^32 + 1024: must not wrap round to 1024.
+                         R"({"width": 4294968320, "height": 600})"};
     for (const char* text : bad) {
         std::ofstream(dir / "window.json", std::ios::trunc) << text;
         int w = 1, h = 1;
