@@ -1,5 +1,7 @@
 #include "hero/HeroDamage.h"
 
+#include <array>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/TypeInfo.h"
 #include "engine/kits/character/CharacterHealth.h"
@@ -25,6 +27,14 @@ void callNamed(GameObject& target, std::string_view typeName, std::string_view m
 }
 
 }  // namespace
+
+bool stopsShots(const GameObject& object) {
+    static constexpr std::array<std::string_view, 7> kStops = {
+        "Untagged", "Vehicle", "grap", "Grass", "Enemy", "Enemy2", "robot"};
+    for (std::string_view tag : kStops)
+        if (object.compareTag(tag)) return true;
+    return false;
+}
 
 int powerAmount(int activeCharacter) {
     switch (activeCharacter) {

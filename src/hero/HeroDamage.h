@@ -14,6 +14,10 @@ namespace hero_damage {
 // What a fire power deals, by the chosen hero: 34, 50, 15, and nothing for any other value.
 int powerAmount(int activeCharacter);
 
+// Whether the object's tag is one that stops the hero's shots and projectiles and counts
+// as a gun hit: the surfaces and the targets the rules below reach.
+bool stopsShots(const GameObject& object);
+
 // The basic gunman's and the armed gunman's Damage.
 void gunman(GameObject& target, int amount);
 void armedGunman(GameObject& target, int amount);

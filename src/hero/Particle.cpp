@@ -1,8 +1,5 @@
 #include "hero/Particle.h"
 
-#include <array>
-#include <string_view>
-
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collision.h"
@@ -15,14 +12,6 @@ EMBER_REGISTER(Particle)
 
 void Particle::describe(Reflect<Particle>& r) {
     r.field("explosionSound", &Particle::explosionSound).field("Speed", &Particle::Speed);
-}
-
-bool Particle::stopsOn(const GameObject& object) {
-    static constexpr std::array<std::string_view, 7> kStops = {
-        "Untagged", "Vehicle", "grap", "Grass", "Enemy", "Enemy2", "robot"};
-    for (std::string_view tag : kStops)
-        if (object.compareTag(tag)) return true;
-    return false;
 }
 
 void Particle::awake() {
@@ -50,7 +39,7 @@ void Particle::onCollisionEnter(const Collision& collision) {
     if (!collision.gameObject) return;
     GameObject& hit = *collision.gameObject;
     Log::info("this: " + gameObject().name() + " other: " + hit.name());
-    if (!stopsOn(hit)) return;
+    if (!hero_damage::stopsShots(hit)) return;
     Log::info("?");
     if (hit.compareTag("Vehicle")) hero_damage::vehicle(hit, "explodeMissile", false);
     if (hit.compareTag("Enemy")) hero_damage::brawler(hit, kDamage);

@@ -27,9 +27,6 @@ class Particle : public Behaviour {
     void update() override;
     void onCollisionEnter(const Collision& collision) override;
 
-    // Whether a hit on an object with this tag stops the projectile.
-    static bool stopsOn(const GameObject& object);
-
   private:
     Ref<Rigidbody> body_;
     Vector3 line_ = Vector3::zero();

@@ -1,8 +1,5 @@
 #include "hero/PlayerShooting.h"
 
-#include <array>
-#include <string_view>
-
 #include "engine/audio/AudioSource.h"
 #include "engine/input/Input.h"
 #include "engine/kits/character/CharacterQueries.h"
@@ -69,11 +66,7 @@ void PlayerShooting::shoot() {
         !hit.gameObject)
         return;
     GameObject& target = *hit.gameObject;
-    static constexpr std::array<std::string_view, 7> kTargets = {
-        "Enemy", "Enemy2", "Grass", "grap", "Untagged", "Vehicle", "robot"};
-    bool counts = false;
-    for (std::string_view tag : kTargets) counts = counts || target.compareTag(tag);
-    if (!counts) return;
+    if (!hero_damage::stopsShots(target)) return;
     if (gunLine) gunLine->setPosition(1, hit.point);
     if (target.compareTag("Vehicle")) hero_damage::vehicle(target, "explode", true);
     if (target.compareTag("Enemy")) hero_damage::brawler(target, kBrawlerDamage);

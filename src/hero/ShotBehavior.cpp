@@ -3,7 +3,6 @@
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "hero/HeroDamage.h"
-#include "hero/Particle.h"
 
 namespace ember {
 
@@ -23,8 +22,7 @@ void ShotBehavior::onTriggerEnter(Collider& other) {
     if (stopped_ || other.isTrigger()) return;
     GameObject& hit = other.gameObject();
     Log::info("this: " + gameObject().name() + " other: " + hit.name());
-    // The same surfaces and targets stop shots and projectiles.
-    if (!Particle::stopsOn(hit)) return;
+    if (!hero_damage::stopsShots(hit)) return;
     if (isMissile) {
         if (hit.compareTag("Vehicle")) hero_damage::vehicle(hit, "explodeMissile", true);
         if (hit.compareTag("Enemy")) hero_damage::brawler(hit, kBrawlerDamage);
