@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <stdexcept>
 
+#include "engine/math/MathUtil.h"
 #include "engine/render/Mesh.h"
 
 namespace ember::gl {
@@ -12,7 +13,8 @@ namespace {
 
 static_assert(sizeof(Matrix4) == 64 && sizeof(Color) == 16, "instance layout");
 constexpr GLsizei kInstanceStride = sizeof(ShapeInstance);
-constexpr std::size_t kColorOffset = 64, kEmissionOffset = 80;
+constexpr std::size_t kColorOffset = offsetof(ShapeInstance, color),
+                      kEmissionOffset = offsetof(ShapeInstance, emission);
 
 const Vector3 kSun = Vector3{-0.35f, 0.8f, -0.5f}.normalized();
 
@@ -244,6 +246,14 @@ void instanceAttributes() {
     glVertexAttribDivisor(7, 1);
 }
 
+// Bilinear sampling of the bound 2D texture, edges clamped or repeating.
+void linearSampling(GLint wrap) {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+}
+
 void setMatrix(GlProgram& p, const char* name, const Matrix4& m) {
     glUniformMatrix4fv(p.uniform(name), 1, GL_FALSE, m.data());
 }
@@ -315,20 +325,14 @@ GlRenderer::GlRenderer(const FontAtlas& font, Options options) : font_(font), op
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font.width(), font.height(), 0, GL_RED, GL_UNSIGNED_BYTE,
                  font.pixels().data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    linearSampling(GL_CLAMP_TO_EDGE);
 
     if (options_.shadows) {
         glGenTextures(1, &shadowTexture_);
         glBindTexture(GL_TEXTURE_2D, shadowTexture_);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, options_.shadowMapSize, options_.shadowMapSize, 0,
                      GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        linearSampling(GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
         glGenFramebuffers(1, &shadowFbo_);
@@ -402,10 +406,7 @@ void GlRenderer::buildClouds() {
     glBindTexture(GL_TEXTURE_2D, cloudTexture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kSize, kSize, 0, GL_RED, GL_UNSIGNED_BYTE, pixels.data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    linearSampling(GL_REPEAT);
     glBindTexture(GL_TEXTURE_2D, 0);
 }
 
@@ -477,10 +478,6 @@ void GlRenderer::drawShadowMap(const RenderQueue& q, Matrix4& lightViewProj) {
                                                lc.z - depth, lc.z + depth);
     lightViewProj = proj * lightView;
 
-    for (int s = 0; s < kRenderShapeCount; ++s) {
-        const auto& list = q.shapes(static_cast<RenderShape>(s));
-        uploadInstances(meshes_[static_cast<std::size_t>(s)], list.data(), list.size());
-    }
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     glViewport(0, 0, options_.shadowMapSize, options_.shadowMapSize);
     glClear(GL_DEPTH_BUFFER_BIT);
@@ -518,15 +515,13 @@ void GlRenderer::drawScene(const RenderQueue& q, int width, int height) {
     glFrontFace(GL_CCW);
     glDisable(GL_BLEND);
 
-    Matrix4 lightViewProj;
-    if (options_.shadows) {
-        drawShadowMap(q, lightViewProj);
-    } else {
-        for (int s = 0; s < kRenderShapeCount; ++s) {
-            const auto& list = q.shapes(static_cast<RenderShape>(s));
-            uploadInstances(meshes_[static_cast<std::size_t>(s)], list.data(), list.size());
-        }
+    // Once a frame, for the shadow map and the view alike.
+    for (int s = 0; s < kRenderShapeCount; ++s) {
+        const auto& list = q.shapes(static_cast<RenderShape>(s));
+        uploadInstances(meshes_[static_cast<std::size_t>(s)], list.data(), list.size());
     }
+    Matrix4 lightViewProj;
+    if (options_.shadows) drawShadowMap(q, lightViewProj);
 
     glViewport(0, 0, width, height);
     glClearColor(q.fogColor.r, q.fogColor.g, q.fogColor.b, 1);
@@ -549,7 +544,7 @@ void GlRenderer::drawSky(const RenderQueue& q) {
     setRgb(*sky_, "uZenith", q.sky.zenith);
     setRgb(*sky_, "uHorizon", q.sky.horizon);
     setVec3(*sky_, "uSun", kSun);
-    const float turn = q.sky.rotation * 3.14159265f / 180.0f;
+    const float turn = q.sky.rotation * math::kDeg2Rad;
     glUniform2f(sky_->uniform("uTurn"), std::cos(turn), std::sin(turn));
     glUniform1i(sky_->uniform("uClouds"), 1);
     glActiveTexture(GL_TEXTURE1);
@@ -628,10 +623,7 @@ GLuint GlRenderer::textureFor(const std::shared_ptr<const Texture>& t) {
     glBindTexture(GL_TEXTURE_2D, id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width, t->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, t->rgba.data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    linearSampling(GL_CLAMP_TO_EDGE);
     images_[t.get()] = {t, id};
     return id;
 }
