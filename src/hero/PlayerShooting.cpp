@@ -5,6 +5,7 @@
 #include "engine/kits/character/CharacterQueries.h"
 #include "engine/kits/character/HeroController.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "hero/HeroDamage.h"
 
@@ -54,7 +55,7 @@ void PlayerShooting::shoot() {
         gunLine->setEnabled(true);
         gunLine->setPosition(0, transform().position());
     }
-    GameObject* camera = world().findWithTag("MainCamera");
+    const Camera* camera = Camera::main(world());
     if (!camera) return;
     // The camera looks over the hero's shoulder: the hero's own colliders are not targets.
     const HeroController* hero = gameObject().getComponentInParent<HeroController>();

@@ -9,6 +9,7 @@
 #include "engine/kits/character/CharacterHealth.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "gameplay/GameplayScene.h"
 #include "hero/PlayerShooting.h"
@@ -24,6 +25,7 @@ struct Gunnery {
         impact->setTag("Impact");
         missile->setTag("MissileCopy");
         s.mainCam->setTag("MainCamera");
+        s.mainCam->addComponent<Camera>();
         s.mainCam->transform().setPosition({100, 1, -5});
         GameObject& gunObj = s.world.createObject("Gun");
         gunObj.transform().setPosition({100.5f, 1, -4.5f});
