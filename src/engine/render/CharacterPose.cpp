@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "engine/animation/Animator.h"
 #include "engine/math/MathUtil.h"
@@ -25,6 +26,18 @@ Matrix4 limb(const Vector3& a, const Vector3& b, float thick) {
     // Round ends reach past the joints by half the thickness.
     return Matrix4::trs((a + b) * 0.5f, q, {thick, len + thick, thick});
 }
+
+// Every angle of a pose, for blending one pose into the next.
+constexpr float CharacterPose::Angles::*kJoints[] = {
+    &CharacterPose::Angles::bodyPitch, &CharacterPose::Angles::bodyLift,
+    &CharacterPose::Angles::spinePitch, &CharacterPose::Angles::hipL,
+    &CharacterPose::Angles::hipR,      &CharacterPose::Angles::kneeL,
+    &CharacterPose::Angles::kneeR,     &CharacterPose::Angles::shoulderL,
+    &CharacterPose::Angles::shoulderR, &CharacterPose::Angles::armOutL,
+    &CharacterPose::Angles::armOutR,   &CharacterPose::Angles::elbowL,
+    &CharacterPose::Angles::elbowR};
+static_assert(std::size(kJoints) * sizeof(float) == sizeof(CharacterPose::Angles),
+              "every angle blends");
 
 float approach(float from, float to, float rate, float dt) {
     return from + (to - from) * (1 - std::exp(-rate * dt));
@@ -154,9 +167,8 @@ CharacterPose::Angles CharacterPose::target(Pose pose, bool casting, bool throwi
     return g;
 }
 
-std::vector<BodyPart> CharacterPose::build(const Angles& a) {
-    std::vector<BodyPart> parts;
-    parts.reserve(11);
+void CharacterPose::build(const Angles& a, std::vector<BodyPart>& parts) {
+    parts.clear();
     // The whole body turns about the hips; lying poses lower it to the ground.
     const float lying = std::fabs(a.bodyPitch) / 90.0f;
     const Vector3 pelvis{0, kHipY + a.bodyLift - (kHipY - 0.08f) * std::min(1.0f, lying), 0};
@@ -204,7 +216,6 @@ std::vector<BodyPart> CharacterPose::build(const Angles& a) {
         parts.push_back({RenderShape::Capsule, limb(elbowAt, wrist, 0.065f), 0});
         parts.push_back({RenderShape::Sphere, Matrix4::trs(wrist, fore, {0.07f, 0.07f, 0.07f}), 1});
     }
-    return parts;
 }
 
 Color CharacterPose::toneColor(const Color& body, int tone) {
@@ -247,12 +258,10 @@ const std::vector<BodyPart>& CharacterPose::update(const Animator& animator, flo
     } else {
         // Quick enough to follow a stride, slow enough to fall over rather than snap.
         const float r = (pose_ == Pose::Dead || pose_ == Pose::Down) ? 6.0f : 18.0f;
-        float* cur = &current_.bodyPitch;
-        const float* to = &goal.bodyPitch;
-        for (std::size_t i = 0; i < sizeof(Angles) / sizeof(float); ++i)
-            cur[i] = approach(cur[i], to[i], r, step);
+        for (float Angles::*joint : kJoints)
+            current_.*joint = approach(current_.*joint, goal.*joint, r, step);
     }
-    parts_ = build(current_);
+    build(current_, parts_);
     return parts_;
 }
 

@@ -55,7 +55,8 @@ class CharacterPose {
     // What the parameters ask for, given whether a flinch is still running.
     static Pose choose(const Animator& animator, bool flinching, float groundSpeed = 0);
     static Angles target(Pose pose, bool casting, bool throwing, float phase, float clock);
-    static std::vector<BodyPart> build(const Angles& angles);
+    // Refills `parts` (its room is kept from frame to frame).
+    static void build(const Angles& angles, std::vector<BodyPart>& parts);
     // The colour of a part of a character of the given colour.
     static Color toneColor(const Color& body, int tone);
 
