@@ -3,16 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/math/MathUtil.h"
+
 namespace ember {
 namespace {
 
 constexpr double kRampSeconds = 0.005;
 
 float clampVolume(float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f; }
-
-float approach(float value, float target, float step) {
-    return value < target ? std::min(target, value + step) : std::max(target, value - step);
-}
 
 }  // namespace
 
@@ -99,7 +97,7 @@ void AudioMixer::mix(float* out, int frames) {
         const std::vector<float>& s = v.clip->samples;
         const double length = static_cast<double>(s.size());
         for (int f = 0; f < frames; ++f) {
-            if (v.gain != v.target) v.gain = approach(v.gain, v.target, ramp_);
+            if (v.gain != v.target) v.gain = math::moveTowards(v.gain, v.target, ramp_);
             if (v.stopping && v.gain <= 0) break;
             if (v.step <= 0) continue;  // held silent
             if (v.position >= length) {
@@ -121,7 +119,7 @@ void AudioMixer::mix(float* out, int frames) {
     });
 
     for (int f = 0; f < frames; ++f) {
-        if (master_ != masterTarget_) master_ = approach(master_, masterTarget_, ramp_);
+        if (master_ != masterTarget_) master_ = math::moveTowards(master_, masterTarget_, ramp_);
         out[2 * f] = std::clamp(out[2 * f] * master_, -1.0f, 1.0f);
         out[2 * f + 1] = std::clamp(out[2 * f + 1] * master_, -1.0f, 1.0f);
     }
