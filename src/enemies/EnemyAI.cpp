@@ -38,11 +38,12 @@ void EnemyAI::start() {
     if (auto* found = findObjectOfType<GamePlayManager>()) gpm = found;
     enemy_targeting::pointArrowsAt(gpm.get(), transform());
     anim = getComponent<Animator>();
+    agent_ = getComponent<NavMeshAgent>();
     invoke("allowEnemyToHit", kHitGrace);
 }
 
 void EnemyAI::update() {
-    auto* agent = getComponent<NavMeshAgent>();
+    NavMeshAgent* agent = agent_.get();
     if (isDead) {
         if (agent) {
             agent->isStopped = true;

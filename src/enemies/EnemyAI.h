@@ -13,6 +13,7 @@ namespace ember {
 class Animator;
 class AudioSource;
 class GamePlayManager;
+class NavMeshAgent;
 class Slider;
 
 class EnemyAI : public Behaviour {
@@ -54,6 +55,8 @@ class EnemyAI : public Behaviour {
   private:
     void markDetected();
     void hitByHitBox();
+
+    Ref<NavMeshAgent> agent_;
 };
 
 }  // namespace ember

@@ -34,6 +34,7 @@ void EnemyAI2::describe(Reflect<EnemyAI2>& r) {
 void EnemyAI2::start() {
     if (auto* found = findObjectOfType<GamePlayManager>()) gpm = found;
     enemy_targeting::pointArrowsAt(gpm.get(), transform());
+    agent_ = getComponent<NavMeshAgent>();
 }
 
 void EnemyAI2::update() {
@@ -44,8 +45,7 @@ void EnemyAI2::update() {
         distance = Vector3::distance(transform().position(), heroPosition);
         if (playerDetected) {
             transform().lookAt(heroPosition);
-            if (auto* agent = getComponent<NavMeshAgent>(); agent && agent->isActiveAndEnabled())
-                agent->setDestination(heroPosition);
+            if (agent_ && agent_->isActiveAndEnabled()) agent_->setDestination(heroPosition);
             if (muzzleFire && muzzleFire->fpsCam)
                 muzzleFire->fpsCam->transform().lookAt(heroPosition);
             const bool close = distance <= stopDistance;

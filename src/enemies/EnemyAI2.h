@@ -12,6 +12,7 @@ namespace ember {
 class AudioSource;
 class GamePlayManager;
 class MuzzleFire;
+class NavMeshAgent;
 class Slider;
 
 class EnemyAI2 : public Behaviour {
@@ -48,6 +49,8 @@ class EnemyAI2 : public Behaviour {
 
   private:
     void markDetected();
+
+    Ref<NavMeshAgent> agent_;
 };
 
 }  // namespace ember
