@@ -3,7 +3,8 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cmath>
+
+#include "engine/platform/Gamepads.h"
 
 namespace ember {
 namespace {
@@ -14,8 +15,6 @@ constexpr Color kKnob{1, 1, 1, 0.55f};
 constexpr Color kButton{1, 0.55f, 0.15f, 0.45f};
 constexpr Color kButtonHeld{1, 0.75f, 0.3f, 0.8f};
 constexpr Color kPad{1, 1, 1, 0.2f};
-
-float length(Vector2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
 
 }  // namespace
 
@@ -59,13 +58,13 @@ void TouchControls::fingerDown(std::int64_t id, Vector2 p) {
     const bool onInterface = overInterface_ && overInterface_(p);
     const TouchButtonLayout* hit = nullptr;
     for (const TouchButtonLayout& b : bindings_.touch.buttons)
-        if (length(p - buttonCenter(b)) <= b.radius * scale()) hit = &b;
+        if (Vector2::distance(p, buttonCenter(b)) <= b.radius * scale()) hit = &b;
     if (onInterface) {
         f.role = Role::Pointer;
     } else if (hit) {
         f.role = Role::Button;
         f.button = hit->button;
-    } else if (!joystickFinger_ && length(p - joystickCenter()) <= joystickRadius() * kGrabReach) {
+    } else if (!joystickFinger_ && Vector2::distance(p, joystickCenter()) <= joystickRadius() * kGrabReach) {
         f.role = Role::Joystick;
         joystickFinger_ = id;
     } else if (!padFinger_ && p.x >= padLeft()) {
@@ -118,11 +117,8 @@ Vector2 TouchControls::stick() const {
     if (!joystickFinger_) return {};
     const Finger& f = fingers_.at(*joystickFinger_);
     const Vector2 offset = (f.position - joystickCenter()) / joystickRadius();
-    const float m = length(offset);
-    const float dz = bindings_.touch.joystickDeadZone;
-    if (m <= dz) return {};
-    const float scaled = std::min(1.0f, (m - dz) / (1 - dz));
-    return offset / m * scaled;
+    const auto s = Gamepads::deadZoned(offset.x, offset.y, bindings_.touch.joystickDeadZone);
+    return {s[0], s[1]};
 }
 
 void TouchControls::report(Input& input, double dt) {
@@ -154,7 +150,7 @@ std::vector<TouchShape> TouchControls::shapes() const {
     Vector2 knob = c;
     if (joystickFinger_) {
         const Vector2 offset = fingers_.at(*joystickFinger_).position - c;
-        const float m = length(offset);
+        const float m = offset.magnitude();
         knob = m > r ? c + offset / m * r : c + offset;
     }
     out.push_back({TouchShape::Kind::Disc, knob, r * 0.45f, kKnob, ""});
