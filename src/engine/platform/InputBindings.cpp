@@ -110,11 +110,6 @@ class Reader {
         }
         return static_cast<float>(v);
     }
-    Vector2 point(const json& j, const std::string& entry) const {
-        only(j, entry, {"x", "y"});
-        if (!j.contains("x") || !j.contains("y")) fail(entry, "needs x and y");
-        return {number(j["x"], entry + ".x", -4000, 4000), number(j["y"], entry + ".y", 0, 4000)};
-    }
 
     void buttons(const json& j, InputBindings& b) const {
         object(j, "buttons");
