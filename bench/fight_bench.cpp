@@ -4,20 +4,13 @@
 // frame at N = 20, growing about linearly.
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
-#include <string>
 
+#include "GameplayBench.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/World.h"
 #include "engine/physics/ParticleSystem.h"
-#include "engine/scene/SceneManager.h"
-#include "engine/storage/StoredSettings.h"
 #include "enemies/EnemyAI.h"
 #include "gameplay/GamePlayManager.h"
 #include "state/GameConstants.h"
@@ -25,22 +18,6 @@
 using namespace ember;
 
 namespace {
-
-namespace fs = std::filesystem;
-
-fs::path assetsDir() {
-    if (const char* e = std::getenv("EMBER_ASSETS")) return e;
-    return fs::path(__FILE__).parent_path().parent_path() / "assets";
-}
-
-struct TempSettings {
-    TempSettings()
-        : dir(fs::temp_directory_path() / ("embercity-fight-bench-" + std::to_string(::getpid()))),
-          settings((fs::create_directories(dir), dir)) {}
-    ~TempSettings() { fs::remove_all(dir); }
-    fs::path dir;
-    StoredSettings settings;
-};
 
 constexpr double kFrame = 1.0 / 60;
 // Level 5's starting point, on the avenue at x = 120.
@@ -52,15 +29,13 @@ constexpr float kHeroSpeed = 3;  // metres per second around the circle
 
 static void BM_FightFrame(benchmark::State& state) {
     Log::setEchoToStderr(false);
-    TempSettings temp;
+    bench::TempSettings temp;
     GameConstants::resetForTests();
     GameConstants::activeMode = 1;
     GameConstants::activeLevel = 5;
     GameConstants::activeCharacter = 1;
-    World world;
-    world.setSettings(&temp.settings);
-    world.scenes().setAssetsDir(assetsDir());
-    world.scenes().loadBuildSettings();
+    auto owned = bench::makeWorld(temp.settings);
+    World& world = *owned;
     world.scenes().loadSceneNow("GamePlay");
     world.frame(kFrame);
     auto* gpm = world.findObjectOfType<GamePlayManager>();

@@ -2,51 +2,18 @@
 // the navigation mesh of the whole city), and one frame of a career mission once it runs.
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
-#include <string>
+#include <cstddef>
 
+#include "GameplayBench.h"
 #include "engine/core/Log.h"
-#include "engine/core/World.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavigationSystem.h"
-#include "engine/scene/SceneManager.h"
-#include "engine/storage/StoredSettings.h"
 #include "state/GameConstants.h"
 
 using namespace ember;
-
-namespace {
-
-namespace fs = std::filesystem;
-
-// The assets of the source tree unless EMBER_ASSETS names others.
-fs::path assetsDir() {
-    if (const char* e = std::getenv("EMBER_ASSETS")) return e;
-    return fs::path(__FILE__).parent_path().parent_path() / "assets";
-}
-
-struct TempSettings {
-    TempSettings()
-        : dir(fs::temp_directory_path() / ("embercity-bench-" + std::to_string(::getpid()))),
-          settings((fs::create_directories(dir), dir)) {}
-    ~TempSettings() { fs::remove_all(dir); }
-    fs::path dir;
-    StoredSettings settings;
-};
-
-std::unique_ptr<World> makeWorld(StoredSettings& settings) {
-    auto world = std::make_unique<World>();
-    world->setSettings(&settings);
-    world->scenes().setAssetsDir(assetsDir());
-    world->scenes().loadBuildSettings();
-    return world;
-}
-
-}  // namespace
+using bench::makeWorld;
+using bench::TempSettings;
 
 // Building the scene from its file in a fresh world, the navigation mesh included; the
 // budget is 200 ms.
