@@ -230,20 +230,18 @@ void main() {
 }
 )";
 
+// A float attribute of the bound buffer; a divisor of 1 steps it once an instance.
+void floatAttribute(GLuint location, GLint size, GLsizei stride, std::size_t offset, GLuint divisor = 0) {
+    glEnableVertexAttribArray(location);
+    glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
+    if (divisor) glVertexAttribDivisor(location, divisor);
+}
+
 void instanceAttributes() {
-    for (int i = 0; i < 4; ++i) {
-        const GLuint loc = 2 + static_cast<GLuint>(i);
-        glEnableVertexAttribArray(loc);
-        glVertexAttribPointer(loc, 4, GL_FLOAT, GL_FALSE, kInstanceStride,
-                              reinterpret_cast<const void*>(static_cast<std::size_t>(i) * 16));
-        glVertexAttribDivisor(loc, 1);
-    }
-    glEnableVertexAttribArray(6);
-    glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, kInstanceStride, reinterpret_cast<const void*>(kColorOffset));
-    glVertexAttribDivisor(6, 1);
-    glEnableVertexAttribArray(7);
-    glVertexAttribPointer(7, 1, GL_FLOAT, GL_FALSE, kInstanceStride, reinterpret_cast<const void*>(kEmissionOffset));
-    glVertexAttribDivisor(7, 1);
+    for (GLuint column = 0; column < 4; ++column)
+        floatAttribute(2 + column, 4, kInstanceStride, column * 16, 1);
+    floatAttribute(6, 4, kInstanceStride, kColorOffset, 1);
+    floatAttribute(7, 1, kInstanceStride, kEmissionOffset, 1);
 }
 
 // Bilinear sampling of the bound 2D texture, edges clamped or repeating.
@@ -281,43 +279,29 @@ GlRenderer::GlRenderer(const FontAtlas& font, Options options) : font_(font), op
     glGenBuffers(1, &lineVbo_);
     glBindVertexArray(lineVao_);
     glBindBuffer(GL_ARRAY_BUFFER, lineVbo_);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(LineVertex), reinterpret_cast<const void*>(offsetof(LineVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(LineVertex), reinterpret_cast<const void*>(offsetof(LineVertex, color)));
+    floatAttribute(0, 3, sizeof(LineVertex), offsetof(LineVertex, position));
+    floatAttribute(1, 4, sizeof(LineVertex), offsetof(LineVertex, color));
 
     glGenVertexArrays(1, &particleVao_);
     glGenBuffers(1, &particleVbo_);
     glBindVertexArray(particleVao_);
     glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
     const GLsizei ps = sizeof(ParticleSprite);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, ps, reinterpret_cast<const void*>(offsetof(ParticleSprite, position)));
-    glVertexAttribDivisor(0, 1);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 1, GL_FLOAT, GL_FALSE, ps, reinterpret_cast<const void*>(offsetof(ParticleSprite, size)));
-    glVertexAttribDivisor(1, 1);
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, ps, reinterpret_cast<const void*>(offsetof(ParticleSprite, color)));
-    glVertexAttribDivisor(2, 1);
+    floatAttribute(0, 3, ps, offsetof(ParticleSprite, position), 1);
+    floatAttribute(1, 1, ps, offsetof(ParticleSprite, size), 1);
+    floatAttribute(2, 4, ps, offsetof(ParticleSprite, color), 1);
 
     glGenVertexArrays(1, &uiVao_);
     glGenBuffers(1, &uiVbo_);
     glBindVertexArray(uiVao_);
     glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
     const GLsizei us = sizeof(UiVertex);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, us, reinterpret_cast<const void*>(offsetof(UiVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, us, reinterpret_cast<const void*>(offsetof(UiVertex, uv)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, us, reinterpret_cast<const void*>(offsetof(UiVertex, local)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, us, reinterpret_cast<const void*>(offsetof(UiVertex, color)));
-    glEnableVertexAttribArray(4);
-    glVertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, us, reinterpret_cast<const void*>(offsetof(UiVertex, fill)));
-    glEnableVertexAttribArray(5);
-    glVertexAttribPointer(5, 1, GL_FLOAT, GL_FALSE, us, reinterpret_cast<const void*>(offsetof(UiVertex, amount)));
+    floatAttribute(0, 2, us, offsetof(UiVertex, position));
+    floatAttribute(1, 2, us, offsetof(UiVertex, uv));
+    floatAttribute(2, 2, us, offsetof(UiVertex, local));
+    floatAttribute(3, 4, us, offsetof(UiVertex, color));
+    floatAttribute(4, 1, us, offsetof(UiVertex, fill));
+    floatAttribute(5, 1, us, offsetof(UiVertex, amount));
     glBindVertexArray(0);
 
     glGenTextures(1, &fontTexture_);
@@ -422,10 +406,8 @@ void GlRenderer::buildMeshes() {
         glBindBuffer(GL_ARRAY_BUFFER, m.vertices);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshVertex)),
                      mesh.vertices.data(), GL_STATIC_DRAW);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
+        floatAttribute(0, 3, sizeof(MeshVertex), offsetof(MeshVertex, position));
+        floatAttribute(1, 3, sizeof(MeshVertex), offsetof(MeshVertex, normal));
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
                      mesh.indices.data(), GL_STATIC_DRAW);
