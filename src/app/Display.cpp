@@ -53,18 +53,24 @@ void Display::prepare(World& world) {
 
 void Display::draw(World& world, float dt, const std::vector<UiDisc>& overlay) {
     const int w = window_->drawableWidth(), h = window_->drawableHeight();
+    bool seen = false;
     if (const Camera* cam = Camera::main(world)) {
-        queue_.collect(world, *cam, dt);
-        gl_->drawScene(queue_, w, h);
-    } else {
+        try {
+            queue_.collect(world, *cam, dt);
+            seen = true;
+        } catch (const std::invalid_argument&) {
+            // Its settings make no view (reported when it was enabled): it sees nothing.
+        }
+    }
+    if (!seen) {
         // Nothing to look through: an empty sky.
         const bool blobs = queue_.blobShadows;
         queue_ = RenderQueue();
         queue_.blobShadows = blobs;
         queue_.projection = Matrix4::perspective(60, static_cast<float>(w) / static_cast<float>(std::max(1, h)), 0.3f, 1000);
         queue_.fogColor = queue_.sky.horizon;
-        gl_->drawScene(queue_, w, h);
     }
+    gl_->drawScene(queue_, w, h);
     ui_.clear();
     UiPointer pointer;
     pointer.present = window_->pointerInside();

@@ -229,6 +229,25 @@ TEST_F(WindowProgram, InterfaceFillsAndLooksAsDrawn) {
     EXPECT_LT(grey.b, 0.8f) << "a button that cannot be clicked is greyed";
 }
 
+TEST_F(WindowProgram, AMainCameraThatMakesNoViewShowsTheEmptySky) {
+    // Headless runs report such a camera and go on; a windowed run must too.
+    const fs::path assets = dir_ / "assets";
+    fs::create_directories(assets / "scenes");
+    fs::copy(fs::path(EMBER_SOURCE_DIR) / "assets" / "config", assets / "config");
+    std::ofstream(assets / "scenes" / "BadCamera.json") << R"({"name": "BadCamera", "objects": [
+      {"name": "Main Camera", "tag": "MainCamera", "components": [{"type": "Camera", "fieldOfView": 0}]},
+      {"name": "Box", "components": [{"type": "Renderer"}]}]})";
+    const fs::path shot = dir_ / "sky.png";
+    const ProgramOutcome r = run({"--assets", assets.string(), "--scene", "BadCamera", "--seconds", "0.3",
+                                  "--screenshot", shot.string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("Camera on Main Camera"), std::string::npos) << r.err;
+    Picture p;
+    ASSERT_TRUE(p.load(shot));
+    const auto sky = [](Picture::Rgb c) { return c.b > 0.6f && c.b > c.r + 0.2f; };
+    EXPECT_GT(p.count(0.0f, 0.0f, 1.0f, 0.3f, sky), 1000) << "no sky";
+}
+
 TEST(WindowlessProgram, ScreenshotsNeedAWindow) {
     const fs::path dir = fs::path(EMBER_BINARY_DIR) / "test-scratch" / "ScreenshotsNeedAWindow";
     fs::remove_all(dir);
