@@ -10,7 +10,6 @@ std::shared_ptr<SdlAudioOutput> SdlAudioOutput::open(std::string& error) {
         return nullptr;
     }
     std::shared_ptr<SdlAudioOutput> out(new SdlAudioOutput());
-    out->mixer_ = std::make_unique<AudioMixer>(SoundBank::synthesised(kSampleRate));
 
     SDL_AudioSpec want{};
     want.freq = kSampleRate;
@@ -27,6 +26,9 @@ std::shared_ptr<SdlAudioOutput> SdlAudioOutput::open(std::string& error) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
+    // Made only once there is a device to hear them; the device stays paused till then, so
+    // the callback never runs without a mixer.
+    out->mixer_ = std::make_unique<AudioMixer>(SoundBank::synthesised(kSampleRate));
     SDL_PauseAudioDevice(out->device_, 0);
     return out;
 }

@@ -15,7 +15,7 @@ class SdlAudioOutput : public AudioOutput {
   public:
     static constexpr int kSampleRate = 48000;
 
-    // Starts SDL's audio, makes the sounds and opens the device. Null and a message in
+    // Starts SDL's audio, opens the device and makes the sounds. Null and a message in
     // `error` when there is no device; the game then runs silent.
     static std::shared_ptr<SdlAudioOutput> open(std::string& error);
     ~SdlAudioOutput() override;
