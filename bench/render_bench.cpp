@@ -18,7 +18,6 @@
 #include "engine/render/RenderQueue.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/UiDrawList.h"
 #include "engine/render/gl/GlRenderer.h"
 
 namespace {
@@ -61,7 +60,6 @@ void BM_DrawCity(benchmark::State& state) {
         camera->aspect = 1280.0f / 720.0f;
         camera->farClipPlane = 600;
         RenderQueue queue;
-        UiDrawList ui;
         float angle = 0;
         for (auto _ : state) {
             angle += 0.5f;
