@@ -16,11 +16,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/StoredSettings.h"
 #include "gameplay/GamePlayManager.h"
 #include "hero/MyLookAt.h"
+#include "hero/Player.h"
 #include "state/GameConstants.h"
 
 namespace {
@@ -64,6 +66,28 @@ TEST_F(GunmenScene, EachFightingMissionHoldsTheGunmenItsRuleCounts) {
         for (auto& a : gpm().arrow)
             EXPECT_EQ(a->getComponent<MyLookAt>()->target.get(), &last->transform()) << level;
     }
+}
+
+// The armed kind keeps its detection sphere on; being inside it is no contact for the power.
+TEST_F(GunmenScene, TheContactPowerReachesAnArmedGunmanOnlyAtArmsLength) {
+    load(11);
+    run(7);  // past the intro
+    EnemyAI2& gunman = *world->findObjectsOfType<EnemyAI2>().front();
+    Transform& hero = gpm().player->transform();
+    Player& power = *gpm().player->getComponent<Player>();
+    const Vector3 gunmanAt = gunman.transform().position();
+    auto pressAt = [&](float away) {
+        hero.setPosition(gunmanAt + Vector3{0, 0, -away});
+        hero.lookAt(gunmanAt);
+        run(0.1);
+        world->input().pressButton("A");
+        run(0.05);
+        world->input().releaseButton("A");
+        return power.oneTimeCheck;
+    };
+    EXPECT_FALSE(pressAt(6)) << "inside the detection sphere only";
+    EXPECT_TRUE(gunman.playerDetected);
+    EXPECT_TRUE(pressAt(1));
 }
 
 TEST_F(GunmenScene, TheGunmanOfLevelOneChasesTheHeroAndTheFlamesBurnHimDown) {

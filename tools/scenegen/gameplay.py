@@ -748,26 +748,33 @@ TEMPLATES[SHOT] = shot(SHOT, 100, False, "#fff2a8", 0.1)
 TEMPLATES[GUN_IMPACT] = blast(GUN_IMPACT, 12, 0.2, "#ffe08a")
 
 
-def gunman(name, tag, colour, brain, health, extra_children=()):
+def gunman(name, tag, colour, brain, health, extra_children=(), sphere_on_child=False):
     """A foot soldier: a solid capsule that flames and rays hit, a detection sphere, a
     navigation agent that leaves the turning to the brain (it looks at the hero), a death
-    sound on its own object and a health bar over its head."""
+    sound on its own object and a health bar over its head.
+
+    The hero's contact power fires at anything of an enemy's tag in trigger contact. The
+    basic kind switches its sphere off once it has seen the hero; a kind that keeps it on
+    carries it on an untagged child, so that the sphere is no contact for the power (its
+    entries still reach the brain through the body)."""
     bar = obj("HealthBar", id="healthBar", pos=(0, 2.3, 0),
               components=[comp("Slider", minValue=0, maxValue=health, value=health,
                                interactable=False)])
     model = obj("Model", pos=(0, 0.9, 0),
                 components=[comp("Renderer", shape=2, color=colour, boundsSize=[0.8, 1.8, 0.8])])
+    sphere = comp("SphereCollider", isTrigger=True, center=[0, 1, 0],
+                  radius=GUNMAN_DETECTION_RADIUS)
+    detection = [obj("Detection", layer=2, components=[sphere])] if sphere_on_child else []
     return obj(name, id="self", tag=tag,
                components=[comp("Animator"),
                            comp("Rigidbody", isKinematic=True, useGravity=False),
                            comp("CapsuleCollider", center=[0, 0.9, 0], radius=0.4, height=1.8),
-                           comp("SphereCollider", isTrigger=True, center=[0, 1, 0],
-                                radius=GUNMAN_DETECTION_RADIUS),
+                           *([] if sphere_on_child else [sphere]),
                            comp("NavMeshAgent", speed=3.5, stoppingDistance=1.2, radius=0.4,
                                 height=1.8, updateRotation=False),
                            comp("AudioSource", clip="enemy-death", playOnAwake=False),
                            brain],
-               children=[model, bar, *extra_children])
+               children=[*detection, model, bar, *extra_children])
 
 
 GUNMAN = "Gunman"
@@ -778,7 +785,7 @@ TEMPLATES[GUNMAN] = gunman(
 TEMPLATES[ARMED_GUNMAN] = gunman(
     ARMED_GUNMAN, "Enemy3", "#4a4e24",
     comp("EnemyAI2", stopDistance=2, muzzleFire=ref("gun"), deathSound=ref("self"),
-         healthBar=ref("healthBar")), 100,
+         healthBar=ref("healthBar")), 100, sphere_on_child=True,
     extra_children=[
         # The eye the gun aims along; the brain turns it towards the hero.
         obj("Eye", id="eye", pos=(0, 1.6, 0)),
