@@ -36,19 +36,23 @@ namespace {
 
 std::atomic<bool> gInterrupted{false};
 
-extern "C" void onInterrupt(int) { gInterrupted = true; }
+extern "C" void onInterrupt(int) {
+    gInterrupted = true;
+}
 
 constexpr const char* kGameplayScene = "GamePlay";
 
 // Every game log message verbatim, one a line.
 class LogFile {
-public:
+  public:
     explicit LogFile(const std::filesystem::path& path) : out_(path, std::ios::trunc) {
         if (!out_) return;
         handle_ = Log::addSink([this](LogLevel, std::string_view m) {
             for (char c : m) {
-                if (c == '\n') out_ << "\\n";
-                else out_ << c;
+                if (c == '\n')
+                    out_ << "\\n";
+                else
+                    out_ << c;
             }
             out_ << '\n';
             out_.flush();
@@ -59,7 +63,7 @@ public:
     }
     bool ok() const { return static_cast<bool>(out_); }
 
-private:
+  private:
     std::ofstream out_;
     int handle_ = 0;
 };
@@ -77,7 +81,7 @@ void pauseForFocusLoss(World& world) {
 
 // Frame times of a windowed run; the first frames (shader builds, first uploads) are left out.
 class FrameStats {
-public:
+  public:
     void add(double seconds, double simulation, double drawing) {
         if (++seen_ <= kWarmUp) return;
         frames_.push_back(seconds);
@@ -94,17 +98,19 @@ public:
         double sum = 0;
         for (double x : f) sum += x;
         const double mean = sum / static_cast<double>(f.size());
-        const double p99 = f[std::min(f.size() - 1, static_cast<std::size_t>(static_cast<double>(f.size()) * 0.99))];
+        const double p99 = f[std::min(
+            f.size() - 1, static_cast<std::size_t>(static_cast<double>(f.size()) * 0.99))];
         const double n = static_cast<double>(f.size());
         std::fprintf(stderr,
-                     "frame-stats: %zu frames, mean %.2f ms (%.0f fps; simulation %.2f ms, drawing %.2f ms), "
+                     "frame-stats: %zu frames, mean %.2f ms (%.0f fps; simulation %.2f ms, drawing "
+                     "%.2f ms), "
                      "p99 %.2f ms, peak memory %.0f MB, %u cores, %s\n",
-                     f.size(), mean * 1e3, 1.0 / mean, simulation_ / n * 1e3, drawing_ / n * 1e3, p99 * 1e3,
-                     static_cast<double>(peakResidentBytes()) / (1024.0 * 1024.0),
+                     f.size(), mean * 1e3, 1.0 / mean, simulation_ / n * 1e3, drawing_ / n * 1e3,
+                     p99 * 1e3, static_cast<double>(peakResidentBytes()) / (1024.0 * 1024.0),
                      std::thread::hardware_concurrency(), device.c_str());
     }
 
-private:
+  private:
     static constexpr int kWarmUp = 10;
     int seen_ = 0;
     std::vector<double> frames_;
@@ -124,7 +130,8 @@ int runGame(const Options& options) {
     if (options.logFile) {
         logFile = std::make_unique<LogFile>(*options.logFile);
         if (!logFile->ok()) {
-            std::fprintf(stderr, "embercity: --log %s: cannot be written\n", options.logFile->c_str());
+            std::fprintf(stderr, "embercity: --log %s: cannot be written\n",
+                         options.logFile->c_str());
             return 2;
         }
     }
@@ -183,13 +190,18 @@ int runGame(const Options& options) {
                 std::fprintf(stderr, "embercity: %s\n", error.c_str());
                 return 1;
             }
-            std::fprintf(stderr, "embercity: %s; running headless\n", error.c_str());
+            // Headless frames run as fast as they can: say how such a run ends.
+            std::fprintf(stderr, "embercity: %s; running headless%s\n", error.c_str(),
+                         options.seconds || options.script
+                             ? ""
+                             : " until interrupted (--seconds S ends it after S seconds)");
         } else {
             display->window().setFocusListener([&world](bool focused) {
                 if (!focused) pauseForFocusLoss(world);
             });
             try {
-                devices = std::make_unique<PlayerDevices>(world, display->window(), assets, dataDir);
+                devices =
+                    std::make_unique<PlayerDevices>(world, display->window(), assets, dataDir);
             } catch (const LoadError& e) {
                 std::fprintf(stderr, "embercity: %s\n", e.what());
                 return 2;
@@ -202,10 +214,14 @@ int runGame(const Options& options) {
         scenes.setAssetsDir(assets);
         scenes.loadBuildSettings();
         std::string first;
-        if (options.scene) first = *options.scene;
-        else if (straightToGameplay) first = kGameplayScene;
-        else if (!scenes.buildScenes().empty()) first = scenes.buildScenes().front();
-        if (first.empty() || !isSafeAssetName(first) || !std::filesystem::exists(scenes.sceneFile(first))) {
+        if (options.scene)
+            first = *options.scene;
+        else if (straightToGameplay)
+            first = kGameplayScene;
+        else if (!scenes.buildScenes().empty())
+            first = scenes.buildScenes().front();
+        if (first.empty() || !isSafeAssetName(first) ||
+            !std::filesystem::exists(scenes.sceneFile(first))) {
             std::fprintf(stderr, "embercity: no scene named \"%s\" in %s\n", first.c_str(),
                          (assets / "scenes").c_str());
             return 2;
