@@ -1,7 +1,6 @@
 #include "GameplayScene.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cmath>
 #include <fstream>
@@ -29,17 +28,6 @@
 namespace fs = std::filesystem;
 
 namespace ember::test {
-
-TempDir::TempDir() {
-    std::string templ = (fs::temp_directory_path() / "ember-gameplay-XXXXXX").string();
-    if (!mkdtemp(templ.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = templ;
-}
-
-TempDir::~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-}
 
 namespace {
 

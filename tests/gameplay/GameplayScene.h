@@ -14,6 +14,7 @@
 
 #include "engine/core/World.h"
 #include "engine/storage/StoredSettings.h"
+#include "support/Files.h"
 
 namespace ember {
 class Animator;
@@ -27,19 +28,6 @@ class Timer;
 namespace ember::test {
 
 constexpr double kFrame = 1.0 / 60;
-
-// A fresh temporary folder, removed with its contents at the end.
-class TempDir {
-  public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-  private:
-    std::filesystem::path path_;
-};
 
 struct SceneOptions {
     int level = 1;
@@ -98,7 +86,7 @@ class GameplayScene {
     // A second, independent reader of the stored settings file (what a later run would see).
     int storedOnDisk(const std::string& key, int absent = -1) const;
 
-    TempDir dir;
+    TempDir dir{"ember-gameplay"};
     StoredSettings settings;
     World world;
 

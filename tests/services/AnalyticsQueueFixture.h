@@ -3,7 +3,6 @@
 // reads back what was sent, without the time stamps.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -12,22 +11,16 @@
 
 #include "engine/kits/analytics/AnalyticsClient.h"
 #include "state/GameConstants.h"
+#include "support/Files.h"
 
 namespace ember::testing {
 
 class AnalyticsQueueFixture : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::string templ =
-            (std::filesystem::temp_directory_path() / "ember-services-XXXXXX").string();
-        ASSERT_NE(mkdtemp(templ.data()), nullptr);
-        dir_ = templ;
-        AnalyticsClient::configure(dir_);
-    }
+    void SetUp() override { AnalyticsClient::configure(dir_); }
     void TearDown() override {
         AnalyticsClient::configure({});
         GameConstants::resetForTests();
-        std::filesystem::remove_all(dir_);
     }
 
     std::vector<nlohmann::json> sent() const {
@@ -43,7 +36,8 @@ class AnalyticsQueueFixture : public ::testing::Test {
         return out;
     }
 
-    std::filesystem::path dir_;
+    test::TempDir tmp_{"ember-services"};
+    std::filesystem::path dir_ = tmp_.path();
 };
 
 }  // namespace ember::testing

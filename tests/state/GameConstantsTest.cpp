@@ -10,6 +10,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "support/Files.h"
 
 namespace fs = std::filesystem;
 using ember::GameConstants;
@@ -130,21 +131,14 @@ TEST(GameConstantsKeys, KeyTextIsTheMemberName) {
 
 class BuildSettingsTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::string templ = (fs::temp_directory_path() / "ember-build-XXXXXX").string();
-        ASSERT_NE(mkdtemp(templ.data()), nullptr);
-        dir_ = templ;
-    }
-    void TearDown() override {
-        fs::remove_all(dir_);
-        GameConstants::resetForTests();
-    }
+    void TearDown() override { GameConstants::resetForTests(); }
     fs::path write(const std::string& text) {
         fs::path file = dir_ / "build.json";
         std::ofstream(file) << text;
         return file;
     }
-    fs::path dir_;
+    ember::test::TempDir tmp_{"ember-build"};
+    fs::path dir_ = tmp_.path();
 };
 
 TEST_F(BuildSettingsTest, ShippedFileGivesTheStoreLinks) {

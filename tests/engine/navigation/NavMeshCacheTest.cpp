@@ -11,6 +11,7 @@
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavMeshSource.h"
 #include "engine/navigation/NavigationSystem.h"
+#include "support/Files.h"
 
 namespace ember {
 namespace {
@@ -19,15 +20,7 @@ namespace fs = std::filesystem;
 
 class NavMeshCacheTest : public ::testing::Test {
   protected:
-    NavMeshCacheTest() {
-        Log::setEchoToStderr(false);
-        std::string templ = (fs::temp_directory_path() / "ember-navcache-XXXXXX").string();
-        if (mkdtemp(templ.data())) dir = templ;
-    }
-    ~NavMeshCacheTest() override {
-        std::error_code ec;
-        if (!dir.empty()) fs::remove_all(dir, ec);
-    }
+    NavMeshCacheTest() { Log::setEchoToStderr(false); }
 
     // Builds (or loads) the mesh of a ground with a wall at wallX in a fresh world.
     struct Result {
@@ -56,7 +49,8 @@ class NavMeshCacheTest : public ::testing::Test {
         return out;
     }
 
-    fs::path dir;
+    test::TempDir tmp{"ember-navcache"};
+    fs::path dir = tmp.path();
 };
 
 TEST_F(NavMeshCacheTest, SecondLoadReadsTheMeshAndOtherGeometryGetsItsOwnFile) {

@@ -14,21 +14,16 @@
 #include <regex>
 
 #include "engine/core/Log.h"
+#include "support/Files.h"
 
 namespace fs = std::filesystem;
 using ember::LogCapture;
 using ember::StoredSettings;
+using ember::test::readBytes;
+using ember::test::TempDir;
+using ember::test::writeBytes;
 
 namespace {
-
-std::string readBytes(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeBytes(const fs::path& p, const std::string& bytes) {
-    std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
-}
 
 std::string randomBytes(std::size_t n, unsigned seed) {
     std::mt19937 rng(seed);
@@ -59,13 +54,9 @@ class RawConnection {
 class StoredSettingsTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::string templ = (fs::temp_directory_path() / "ember-storage-XXXXXX").string();
-        ASSERT_NE(mkdtemp(templ.data()), nullptr);
-        root_ = templ;
-        dir_ = root_ / "data" / "embercity";
+        dir_ = root_.path() / "data" / "embercity";
         db_ = dir_ / "settings.db";
     }
-    void TearDown() override { fs::remove_all(root_); }
 
     // Files in the data folder that were moved aside, without their companions.
     std::vector<fs::path> asideFiles() const {
@@ -77,7 +68,8 @@ class StoredSettingsTest : public ::testing::Test {
         return found;
     }
 
-    fs::path root_, dir_, db_;
+    TempDir root_{"ember-storage"};
+    fs::path dir_, db_;
 };
 
 TEST_F(StoredSettingsTest, FreshStoreCreatesFileAndReadsDefaults) {

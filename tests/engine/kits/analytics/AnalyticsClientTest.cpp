@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "support/Files.h"
 
 namespace fs = std::filesystem;
 using ember::AdAction;
@@ -18,18 +19,12 @@ using ember::AdType;
 using ember::AnalyticsClient;
 using ember::LogCapture;
 using ember::ProgressionStatus;
+using ember::test::readBytes;
+using ember::test::TempDir;
+using ember::test::writeBytes;
 using nlohmann::json;
 
 namespace {
-
-std::string readBytes(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeBytes(const fs::path& p, const std::string& bytes) {
-    std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
-}
 
 // The events without their time stamps, for exact comparison.
 std::vector<json> untimed(std::vector<json> events) {
@@ -45,19 +40,12 @@ std::vector<json> ids(std::initializer_list<const char*> list) {
 
 class AnalyticsClientTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::string templ = (fs::temp_directory_path() / "ember-analytics-XXXXXX").string();
-        ASSERT_NE(mkdtemp(templ.data()), nullptr);
-        root_ = templ;
-        dir_ = root_ / "data";
-        queue_ = dir_ / "analytics.jsonl";
-    }
     void TearDown() override {
         AnalyticsClient::configure({});  // closes the process-wide file
-        fs::remove_all(root_);
     }
 
-    fs::path root_, dir_, queue_;
+    TempDir tmp_{"ember-analytics"};
+    fs::path root_ = tmp_.path(), dir_ = root_ / "data", queue_ = dir_ / "analytics.jsonl";
 };
 
 TEST_F(AnalyticsClientTest, EveryEventIsOneSyncedLineWithExactFields) {
