@@ -35,8 +35,8 @@ struct TempSettings {
 inline std::unique_ptr<World> makeWorld(StoredSettings& settings) {
     auto world = std::make_unique<World>();
     world->setSettings(&settings);
-    world->scenes().setAssetsDir(assetsDir());
-    world->scenes().loadBuildSettings();
+    world->system<SceneManager>().setAssetsDir(assetsDir());
+    world->system<SceneManager>().loadBuildSettings();
     return world;
 }
 

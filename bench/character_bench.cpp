@@ -40,8 +40,8 @@ void BM_HeroFrame(benchmark::State& state) {
     GameObject& cam = world.createObject("Main Camera");
     cam.setTag(HeroController::kMainCameraTag);
     cam.addComponent<ThirdPersonCamera>()->target = &hero.transform();
-    world.input().setAxis("Vertical", 1);
-    world.input().setAxis("Mouse X", 0.3f);
+    world.system<Input>().setAxis("Vertical", 1);
+    world.system<Input>().setAxis("Mouse X", 0.3f);
     for (int i = 0; i < 10; ++i) world.frame(1.0 / 60);
     for (auto _ : state) world.frame(1.0 / 60);
     state.SetLabel(std::to_string(side * side) + " blocks");

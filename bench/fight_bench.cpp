@@ -10,6 +10,7 @@
 #include "GameplayBench.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/physics/ParticleSystem.h"
 #include "enemies/EnemyAI.h"
 #include "gameplay/GamePlayManager.h"
@@ -36,7 +37,7 @@ static void BM_FightFrame(benchmark::State& state) {
     GameConstants::activeCharacter = 1;
     auto owned = bench::makeWorld(temp.settings);
     World& world = *owned;
-    world.scenes().loadSceneNow("GamePlay");
+    world.system<SceneManager>().loadSceneNow("GamePlay");
     world.frame(kFrame);
     auto* gpm = world.findObjectOfType<GamePlayManager>();
     if (!gpm || !gpm->player) {
@@ -47,7 +48,7 @@ static void BM_FightFrame(benchmark::State& state) {
     // On the avenue on both sides of the hero, three abreast, 15 m and more away.
     constexpr int kHealth = 1 << 30;
     const int n = static_cast<int>(state.range(0));
-    GameObject& original = world.scenes().templates().get("Gunman");
+    GameObject& original = world.system<SceneManager>().templates().get("Gunman");
     for (int i = 0; i < n; ++i) {
         const int k = i / 2, side = i % 2 ? 1 : -1;
         const Vector3 at{kCentreX - 4 + 4 * static_cast<float>(k % 3), 0,

@@ -7,6 +7,7 @@
 
 #include "GameplayBench.h"
 #include "engine/core/Log.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavigationSystem.h"
 #include "state/GameConstants.h"
@@ -27,7 +28,7 @@ static void BM_LoadGamePlayScene(benchmark::State& state) {
         state.PauseTiming();
         auto world = makeWorld(temp.settings);
         state.ResumeTiming();
-        world->scenes().loadSceneNow("GamePlay");
+        world->system<SceneManager>().loadSceneNow("GamePlay");
         state.PauseTiming();
         objects = world->objects().size();
         triangles = NavMesh::triangulation(*world).indices.size() / 3;
@@ -47,7 +48,7 @@ static void BM_GamePlayFrame(benchmark::State& state) {
     GameConstants::activeMode = 1;
     GameConstants::activeLevel = 2;
     auto world = makeWorld(temp.settings);
-    world->scenes().loadSceneNow("GamePlay");
+    world->system<SceneManager>().loadSceneNow("GamePlay");
     for (int i = 0; i < 60; ++i) world->frame(1.0 / 60);
     for (auto _ : state) world->frame(1.0 / 60);
 }

@@ -74,8 +74,8 @@ void Display::draw(World& world, float dt, const std::vector<UiDisc>& overlay) {
     ui_.clear();
     UiPointer pointer;
     pointer.present = window_->pointerInside();
-    pointer.position = world.input().pointerPosition();
-    pointer.held = world.input().pointerHeld();
+    pointer.position = world.system<Input>().pointerPosition();
+    pointer.held = world.system<Input>().pointerHeld();
     painter_->paint(world, pointer, ui_);
     painter_->paintDiscs(overlay, ui_);
     gl_->drawUi(ui_, w, h, w, h);

@@ -17,7 +17,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
-#include "engine/input/InputScript.h"
+#include "engine/script/InputScript.h"
 #include "engine/kits/analytics/AnalyticsClient.h"
 #include "engine/platform/DesktopUrlOpener.h"
 #include "engine/platform/ProcessStats.h"
@@ -209,7 +209,7 @@ int runGame(const Options& options) {
         }
     }
 
-    SceneManager& scenes = world.scenes();
+    SceneManager& scenes = world.system<SceneManager>();
     try {
         scenes.setAssetsDir(assets);
         scenes.loadBuildSettings();
@@ -226,7 +226,7 @@ int runGame(const Options& options) {
                          (assets / "scenes").c_str());
             return 2;
         }
-        if (script) world.input().addSource(script);
+        if (script) world.system<Input>().addSource(script);
         scenes.loadSceneNow(first);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "embercity: %s\n", e.what());

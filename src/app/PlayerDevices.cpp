@@ -4,6 +4,7 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/platform/Window.h"
 #include "engine/ui/UiSystem.h"
 
@@ -25,7 +26,7 @@ PlayerDevices::PlayerDevices(World& world, Window& window, const std::filesystem
     prepare();
     DeviceInput* devices = input_.get();
     handler_ = window_.addEventHandler([devices](const SDL_Event& e) { devices->handleEvent(e); });
-    world.input().addSource(input_);
+    world.system<Input>().addSource(input_);
 
     sound_ = SdlAudioOutput::open(error);
     if (sound_) world.system<AudioSystem>().setOutput(sound_);

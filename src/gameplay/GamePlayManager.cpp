@@ -199,7 +199,7 @@ void GamePlayManager::update() {
         if (auto* hero = player->getComponent<HeroController>())
             healthBar->setValue(hero->currentHealth);
 
-    if (world().input().getKeyUp(Key::Escape)) pauseGame();
+    if (world().system<Input>().getKeyUp(Key::Escape)) pauseGame();
 
     if (GameConstants::isRocket) refillPowerButton();
 
@@ -405,7 +405,7 @@ void GamePlayManager::showAd() {
 }
 
 void GamePlayManager::changeScene() {
-    world().scenes().loadScene("MainMenu");
+    world().system<SceneManager>().loadScene("MainMenu");
     MavoAdHandler::hideMREC();
 }
 
@@ -413,16 +413,16 @@ void GamePlayManager::changeScene() {
 void GamePlayManager::restartGame() {
     time().setTimeScale(1);
     if (GameConstants::isLevelComplete) GameConstants::activeLevel -= 1;
-    world().scenes().loadScene("GamePlay");
+    world().system<SceneManager>().loadScene("GamePlay");
 }
 
 void GamePlayManager::restartGameWithAd() {
     time().setTimeScale(1);
-    world().scenes().loadScene("GamePlay");
+    world().system<SceneManager>().loadScene("GamePlay");
 }
 
 void GamePlayManager::gotoLevelSelection() {
-    world().scenes().loadScene("GamePlay");
+    world().system<SceneManager>().loadScene("GamePlay");
 }
 
 // ---- Progress ----

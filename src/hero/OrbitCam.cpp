@@ -39,7 +39,7 @@ void OrbitCam::awake() {
 
 void OrbitCam::lateUpdate() {
     if (!target) return;
-    Input& input = world().input();
+    Input& input = world().system<Input>();
     if (input.pointerHeld()) {
         velocityX += xSpeed * input.getAxisRaw("Mouse X");
         velocityY += ySpeed * input.getAxisRaw("Mouse Y");

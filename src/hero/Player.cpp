@@ -27,13 +27,13 @@ void Player::awake() {
 }
 
 void Player::fixedUpdate() {
-    pressed_ = world().input().getButtonDown(kButton) || carried_;
+    pressed_ = world().system<Input>().getButtonDown(kButton) || carried_;
     carried_ = false;
     steppedThisFrame_ = true;
 }
 
 void Player::update() {
-    if (world().input().getButtonDown(kButton) && !steppedThisFrame_ && time().timeScale() > 0)
+    if (world().system<Input>().getButtonDown(kButton) && !steppedThisFrame_ && time().timeScale() > 0)
         carried_ = true;
     steppedThisFrame_ = false;
 }

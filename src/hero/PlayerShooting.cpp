@@ -36,7 +36,7 @@ void PlayerShooting::update() {
     const float dt = time().deltaTime();
     timer += dt;
     timer2 += dt;
-    const Input& input = world().input();
+    const Input& input = world().system<Input>();
     const bool running = time().timeScale() != 0;
     if (input.getButton(kGunButton) && timer >= timeBetweenBullets && running) shoot();
     if (input.getButton(kMissileButton) && timer2 >= timeBetweenMissile && running)

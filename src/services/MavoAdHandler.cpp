@@ -55,7 +55,7 @@ void MavoAdHandler::RunOnStart(World& world) {
 }
 
 void MavoAdHandler::Quit(World& world) {
-    Analytics::LogEvent("GameExitted", world.scenes().activeScene(), 1);
+    Analytics::LogEvent("GameExitted", world.system<SceneManager>().activeScene(), 1);
 }
 
 }  // namespace ember

@@ -52,9 +52,9 @@ class CommittedGamePlayScene : public ::testing::Test {
         world = std::make_unique<World>();
         world->setSettings(settings.get());
         world->random().setSeed(seed);
-        world->scenes().setAssetsDir(EMBER_SOURCE_DIR "/assets");
-        world->scenes().loadBuildSettings();
-        world->scenes().loadSceneNow("GamePlay");
+        world->system<SceneManager>().setAssetsDir(EMBER_SOURCE_DIR "/assets");
+        world->system<SceneManager>().loadBuildSettings();
+        world->system<SceneManager>().loadSceneNow("GamePlay");
     }
     void run(double seconds) {
         for (int i = 0; i < static_cast<int>(seconds / kFrame + 0.5); ++i) world->frame(kFrame);

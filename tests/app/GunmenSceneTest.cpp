@@ -80,9 +80,9 @@ TEST_F(GunmenScene, TheContactPowerReachesAnArmedGunmanOnlyAtArmsLength) {
         hero.setPosition(gunmanAt + Vector3{0, 0, -away});
         hero.lookAt(gunmanAt);
         run(0.1);
-        world->input().pressButton("A");
+        world->system<Input>().pressButton("A");
         run(0.05);
-        world->input().releaseButton("A");
+        world->system<Input>().releaseButton("A");
         return power.oneTimeCheck;
     };
     EXPECT_FALSE(pressAt(6)) << "inside the detection sphere only";

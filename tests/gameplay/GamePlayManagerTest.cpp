@@ -304,7 +304,7 @@ TEST(GameplaySceneChanges, RestartsReplayOrAdvanceByHowTheMissionEnded) {
             s.gpm->GameOver();
         (s.gpm->*c.op)();
         s.frame();
-        EXPECT_EQ(s.world.scenes().activeScene(), "GamePlay");
+        EXPECT_EQ(s.world.system<SceneManager>().activeScene(), "GamePlay");
         EXPECT_EQ(GameConstants::activeLevel, c.level);
         EXPECT_EQ(s.storedOnDisk("unlockedLevels"), c.end == End::Completed ? 5 : 4);
     }
@@ -318,7 +318,7 @@ TEST(GameplaySceneChanges, RestartFromThePauseMenuUnpauses) {
     EXPECT_EQ(s.world.time().timeScale(), 1);
     EXPECT_EQ(GameConstants::activeLevel, 2);
     s.frame();
-    EXPECT_EQ(s.world.scenes().activeScene(), "GamePlay");
+    EXPECT_EQ(s.world.system<SceneManager>().activeScene(), "GamePlay");
 }
 
 TEST(GameplaySceneChanges, MainMenuAfterTheLoadingPanelAndThreeSeconds) {
@@ -329,11 +329,11 @@ TEST(GameplaySceneChanges, MainMenuAfterTheLoadingPanelAndThreeSeconds) {
     EXPECT_EQ(s.world.time().timeScale(), 1);
     EXPECT_TRUE(shown(s.gpm->loadingPanel));
     s.run(2.9);
-    EXPECT_NE(s.world.scenes().activeScene(), "MainMenu");
+    EXPECT_NE(s.world.system<SceneManager>().activeScene(), "MainMenu");
     EXPECT_TRUE(s.gpm->isInvoking("changeScene"));
     EXPECT_FALSE(s.gpm->isInvoking("showAd"));
     s.run(0.2);
-    EXPECT_EQ(s.world.scenes().activeScene(), "MainMenu");
+    EXPECT_EQ(s.world.system<SceneManager>().activeScene(), "MainMenu");
 }
 
 TEST(RewardedSkip, SkipsTheMissionAsIfCompleted) {
@@ -351,7 +351,7 @@ TEST(RewardedSkip, SkipsTheMissionAsIfCompleted) {
     EXPECT_EQ(reward["network"], "GamePlay");
     EXPECT_EQ(reward["placement"], "10");
     s.frame();
-    EXPECT_EQ(s.world.scenes().activeScene(), "GamePlay");
+    EXPECT_EQ(s.world.system<SceneManager>().activeScene(), "GamePlay");
 }
 
 TEST(RewardedSkip, WithoutAnAdControllerNothingChanges) {
@@ -451,10 +451,10 @@ TEST(GameplayFrame, ReloadBarFillsATenthAFrameWhateverTheFrameTime) {
 TEST(GameplayPause, BackKeyPausesAndResumeUnfreezesAfterAMoment) {
     GameplayScene s(atLevel(1));
     s.frame();
-    s.world.input().pressKey(Key::Escape);
+    s.world.system<Input>().pressKey(Key::Escape);
     s.frame();
     EXPECT_FALSE(shown(s.gpm->pausePanel)) << "the key pauses when it is released";
-    s.world.input().releaseKey(Key::Escape);
+    s.world.system<Input>().releaseKey(Key::Escape);
     s.frame();
     EXPECT_TRUE(shown(s.gpm->pausePanel));
     EXPECT_EQ(s.world.time().timeScale(), 0);

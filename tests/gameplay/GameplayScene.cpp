@@ -55,7 +55,7 @@ GameplayScene::GameplayScene(const SceneOptions& o) : settings(dir.path()) {
     const fs::path assets = dir.path() / "assets";
     writeEmptyScene(assets, "MainMenu");
     writeEmptyScene(assets, "GamePlay");
-    world.scenes().setAssetsDir(assets);
+    world.system<SceneManager>().setAssetsDir(assets);
 
     // Built under an inactive root so that nothing wakes before every field is filled.
     GameObject& root = world.createObject("Scene");

@@ -32,7 +32,7 @@ json scene(const json& cameraComponents) {
 
 TEST(CameraSceneData, DefaultsAndReferences) {
     World world;
-    SceneLoader::loadScene(world, world.scenes().templates(), scene(json::parse(R"([
+    SceneLoader::loadScene(world, world.system<SceneManager>().templates(), scene(json::parse(R"([
         {"type": "OrbitCam", "target": {"ref": "hero"}, "heli": {"ref": "heli"}, "distance": 8},
         {"type": "SmoothFollowCSharp", "enabled": false},
         {"type": "MyLookAt"},
@@ -67,7 +67,7 @@ TEST(CameraSceneData, DefaultsAndReferences) {
 TEST(CameraSceneData, AMisspelledFieldIsRefused) {
     World world;
     try {
-        SceneLoader::loadScene(world, world.scenes().templates(),
+        SceneLoader::loadScene(world, world.system<SceneManager>().templates(),
                                scene(json::parse(R"([{"type": "OrbitCam", "yMaxLimt": 60}])")),
                                "cams.json");
         ADD_FAILURE() << "loaded";

@@ -35,7 +35,7 @@ TEST_F(HeroDeathTest, AnAnimatedDeathFailsTheLevelOnEveryFrameFromThenOn) {
     EXPECT_FALSE(GameConstants::isLevelFail);
 
     hero->takeDamage({1, ""});
-    world.input().setAxis("Vertical", 1);
+    world.system<Input>().setAxis("Vertical", 1);
     for (int i = 0; i < 30; ++i) {
         GameConstants::isLevelFail = false;  // whoever clears it, the next frame sets it again
         world.frame(1.0 / 60);

@@ -32,15 +32,15 @@ class OrbitCamTest : public ::testing::Test {
     }
     // One frame with the finger on the pad, pushing the two axes.
     void drag(float x, float y) {
-        world.input().setAxis("Mouse X", x);
-        world.input().setAxis("Mouse Y", y);
-        world.input().pressPointer();
+        world.system<Input>().setAxis("Mouse X", x);
+        world.system<Input>().setAxis("Mouse Y", y);
+        world.system<Input>().pressPointer();
         world.frame(kDt);
     }
     void lift() {
-        world.input().setAxis("Mouse X", 0);
-        world.input().setAxis("Mouse Y", 0);
-        world.input().releasePointer();
+        world.system<Input>().setAxis("Mouse X", 0);
+        world.system<Input>().setAxis("Mouse Y", 0);
+        world.system<Input>().releasePointer();
     }
 };
 
@@ -98,8 +98,8 @@ TEST_F(OrbitCamTest, ATurnCoastsAfterTheFingerLiftsAndDiesOut) {
 }
 
 TEST_F(OrbitCamTest, WithoutTheFingerTheAxesDoNotTurnIt) {
-    world.input().setAxis("Mouse X", 1);
-    world.input().setAxis("Mouse Y", 1);
+    world.system<Input>().setAxis("Mouse X", 1);
+    world.system<Input>().setAxis("Mouse Y", 1);
     world.frame(kDt);
     EXPECT_EQ(cam->velocityX, 0);
     EXPECT_NEAR(cam->rotationXAxis, 10, 1e-3f);

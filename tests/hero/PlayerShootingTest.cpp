@@ -51,8 +51,8 @@ struct Gunnery {
     }
     float health() const { return target->getComponent<CharacterHealth>()->currentHealth; }
     int shotsTaken() const { return static_cast<int>((kHealth - health()) / 51 + 0.5f); }
-    void hold(const char* button) { s.world.input().pressButton(button); }
-    void release(const char* button) { s.world.input().releaseButton(button); }
+    void hold(const char* button) { s.world.system<Input>().pressButton(button); }
+    void release(const char* button) { s.world.system<Input>().releaseButton(button); }
 
     GameplayScene s;
     std::unique_ptr<GameObject> impact = s.world.createTemplateObject("Impact");

@@ -45,10 +45,10 @@ struct PowerScene {
         return o;
     }
     void press(double holdSeconds = 0) {
-        s.world.input().pressButton(Player::kButton);
+        s.world.system<Input>().pressButton(Player::kButton);
         s.frame();
         s.run(holdSeconds);
-        s.world.input().releaseButton(Player::kButton);
+        s.world.system<Input>().releaseButton(Player::kButton);
         s.frame();
     }
     std::size_t powers() const { return s.world.findObjectsWithTag(kPowerTag).size(); }
@@ -127,11 +127,11 @@ TEST(ContactPower, PressInAFrameWithoutAPhysicsStepStillCounts) {
     int steplessPresses = 0;
     for (int round = 0; round < 6; ++round) {
         const std::size_t before = p.powers();
-        p.s.world.input().pressButton(Player::kButton);
+        p.s.world.system<Input>().pressButton(Player::kButton);
         const int steps = counter->steps;
         p.s.frame();
         if (counter->steps == steps) ++steplessPresses;
-        p.s.world.input().releaseButton(Player::kButton);
+        p.s.world.system<Input>().releaseButton(Player::kButton);
         p.s.frame();
         EXPECT_EQ(p.powers(), before + 1) << "round " << round;
         for (int i = 0; i < 47; ++i) p.s.frame();
@@ -154,9 +154,9 @@ TEST(ContactPower, HeroesTwoAndThreeLockTheirButtonUntilTheReloadBarIsFull) {
         GameObject& bar = *p.s.gpm->loadingBarForBtn;
         Image& fill = *bar.getComponent<Image>();
 
-        p.s.world.input().pressButton(Player::kButton);
+        p.s.world.system<Input>().pressButton(Player::kButton);
         ASSERT_TRUE(p.s.runUntil([&] { return p.powers() == 1; }, 0.1));
-        p.s.world.input().releaseButton(Player::kButton);
+        p.s.world.system<Input>().releaseButton(Player::kButton);
         if (hero == 1) {
             EXPECT_TRUE(own->interactable);
             EXPECT_FALSE(bar.activeSelf());

@@ -16,7 +16,7 @@ namespace {
 
 TEST(RotateSkybox, WritesTheGameClockTimesItsSpeedIntoTheSkyOfTheScene) {
     World world;
-    SceneLoader::loadScene(world, world.scenes().templates(), nlohmann::json::parse(R"({
+    SceneLoader::loadScene(world, world.system<SceneManager>().templates(), nlohmann::json::parse(R"({
         "objects": [
             {"name": "Sky", "components": [{"type": "Skybox", "material":
                 {"color": [0.2, 0.4, 0.9], "floats": {"_Rotation": 7}}}]},

@@ -70,10 +70,10 @@ TEST_F(MavoAdHandlerTest, QuittingReportsTheSceneActiveAtThatMoment) {
 
     ember::World world;
     MavoAdHandler::RunOnStart(world);
-    world.scenes().setAssetsDir(assets);
-    world.scenes().loadSceneNow("MainMenu");
+    world.system<ember::SceneManager>().setAssetsDir(assets);
+    world.system<ember::SceneManager>().loadSceneNow("MainMenu");
     world.frame(1.0 / 60);
-    world.scenes().loadSceneNow("LevelSelection");
+    world.system<ember::SceneManager>().loadSceneNow("LevelSelection");
     world.frame(1.0 / 60);
     EXPECT_TRUE(sent().empty()) << "nothing before the quit";
     world.application().quit();

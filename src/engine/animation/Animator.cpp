@@ -2,11 +2,19 @@
 
 #include <algorithm>
 
+#include "engine/animation/AnimationSystem.h"
+
 namespace ember {
 
 EMBER_REGISTER(Animator)
 
 void Animator::describe(Reflect<Animator>& r) { r.field("speed", &Animator::speed); }
+
+void Animator::onEnable() { world().system<AnimationSystem>().add(*this); }
+
+void Animator::onDisable() {
+    if (auto* s = world().findSystem<AnimationSystem>()) s->remove(*this);
+}
 
 bool Animator::getBool(std::string_view name) const {
     auto it = bools_.find(name);

@@ -19,6 +19,9 @@ class Animator : public Component {
     EMBER_COMPONENT(Animator, Component)
 
 public:
+    void onEnable() override;
+    void onDisable() override;
+
     void setBool(std::string_view name, bool value) { bools_[std::string(name)] = value; }
     bool getBool(std::string_view name) const;
     // A trigger stays set until the state machine consumes it (resetTrigger or consumeTrigger).

@@ -31,6 +31,10 @@ public:
     bool isActiveAndEnabled() const;
     // Between its removal starting and its end (onDisable, onDestroy).
     bool isBeingDestroyed() const { return destroyPending_; }
+    // Its start has run; until then it gets no frame callbacks.
+    bool hasStarted() const { return started_; }
+    // Enabled on an active object, and told so (onEnable delivered).
+    bool receivesCallbacks() const { return started_ && enabledCalled_; }
 
     template <class T>
     T* getComponent() const;

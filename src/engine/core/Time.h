@@ -10,6 +10,7 @@ public:
     // Frame time; the fixed step while fixed updates run; 0 while paused.
     float deltaTime() const { return inFixedStep_ ? fixedDeltaTime_ : deltaTime_; }
     float unscaledTime() const { return static_cast<float>(unscaledTime_); }
+    double unscaledTimeExact() const { return unscaledTime_; }
     float unscaledDeltaTime() const { return unscaledDeltaTime_; }
     float fixedDeltaTime() const { return fixedDeltaTime_; }
     float timeScale() const { return timeScale_; }

@@ -5,21 +5,18 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "engine/animation/Animator.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Log.h"
-#include "engine/input/Input.h"
-#include "engine/scene/SceneManager.h"
 
 namespace ember {
 namespace {
 World* gCurrent = nullptr;
 }
 
-World::World()
-    : input_(std::make_unique<Input>()), scenes_(std::make_unique<SceneManager>(*this)) {
+World::World() {
     previous_ = gCurrent;
     gCurrent = this;
+    addFrameStep(frame::kDestroy, [this](float) { processDestroys(); });
 }
 
 World::~World() {
@@ -28,9 +25,12 @@ World::~World() {
     for (auto& o : objects_) o->destroyPending_ = true;
     while (!invokeQueue_.empty()) invokeQueue_.pop();
     objects_.clear();
-    scenes_.reset();
-    systemOrder_.clear();
-    systems_.clear();
+    for (auto& list : steps_) list.clear();
+    pendingSteps_.clear();
+    while (!ownedSystems_.empty()) {
+        systems_.erase(ownedSystems_.back().first);
+        ownedSystems_.pop_back();
+    }
     if (gCurrent == this) gCurrent = previous_;
 }
 
@@ -55,7 +55,7 @@ void World::frame(double unscaledDelta) {
     const double scaled =
         std::min(unscaledDelta, static_cast<double>(time_.maximumDeltaTime_)) * time_.timeScale_;
 
-    input_->beginFrame(time_.unscaledTime_);
+    runSteps(FramePhase::FrameStart, static_cast<float>(scaled));
     runStarts();
 
     time_.fixedAccumulator_ += scaled;
@@ -64,7 +64,9 @@ void World::frame(double unscaledDelta) {
         time_.fixedAccumulator_ -= step;
         time_.inFixedStep_ = true;
         runPhase(fixedList_, &Component::fixedUpdate);
-        for (std::size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->fixedStep(time_.fixedDeltaTime_);
+        runSteps(FramePhase::BeforePhysics, time_.fixedDeltaTime_);
+        runSteps(FramePhase::Physics, time_.fixedDeltaTime_);
+        runSteps(FramePhase::AfterPhysics, time_.fixedDeltaTime_);
         time_.inFixedStep_ = false;
     }
 
@@ -74,14 +76,60 @@ void World::frame(double unscaledDelta) {
     runPhase(updateList_, &Component::update);
     runInvokes();
     runRoutines();
+    runSteps(FramePhase::AfterUpdate, time_.deltaTime_);
     runPhase(lateList_, &Component::lateUpdate);
-    runAnimatorIK();
-    for (std::size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->lateFrame();
-    processDestroys();
-    scenes_->performPendingLoad();
-    for (std::size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->render();
-    input_->endFrame();
+    runSteps(FramePhase::Late, time_.deltaTime_);
+    runSteps(FramePhase::EndOfFrame, time_.deltaTime_);
+    runSteps(FramePhase::Render, time_.deltaTime_);
     ++time_.frameCount_;
+}
+
+void World::addFrameStep(const FrameSlot& slot, std::function<void(float)> step) {
+    pendingSteps_.push_back({slot, std::move(step)});
+}
+
+void World::mergePendingSteps() {
+    if (pendingSteps_.empty()) return;
+    for (FrameStep& s : pendingSteps_) {
+        auto& list = steps_[static_cast<std::size_t>(s.slot.phase)];
+        auto before = [&](const FrameStep& other) {
+            if (other.slot.order != s.slot.order) return other.slot.order > s.slot.order;
+            return std::string_view(other.slot.name) > std::string_view(s.slot.name);
+        };
+        list.insert(std::find_if(list.begin(), list.end(), before), std::move(s));
+    }
+    pendingSteps_.clear();
+}
+
+void World::runSteps(FramePhase phase, float dt) {
+    mergePendingSteps();
+    // Steps added while these run (a system made on first use) join at the next merge.
+    auto& list = steps_[static_cast<std::size_t>(phase)];
+    for (std::size_t i = 0; i < list.size(); ++i) list[i].run(dt);
+}
+
+std::vector<std::string> World::frameOrder() {
+    mergePendingSteps();
+    std::vector<std::string> out;
+    for (std::size_t p = 0; p < static_cast<std::size_t>(FramePhase::Count); ++p)
+        for (const FrameStep& s : steps_[p])
+            out.push_back(std::string(framePhaseName(static_cast<FramePhase>(p))) + ": " + s.slot.name);
+    return out;
+}
+
+const char* framePhaseName(FramePhase phase) {
+    switch (phase) {
+        case FramePhase::FrameStart: return "frame start";
+        case FramePhase::BeforePhysics: return "before physics";
+        case FramePhase::Physics: return "physics";
+        case FramePhase::AfterPhysics: return "after physics";
+        case FramePhase::AfterUpdate: return "after update";
+        case FramePhase::Late: return "late";
+        case FramePhase::EndOfFrame: return "end of frame";
+        case FramePhase::Render: return "render";
+        case FramePhase::Count: break;
+    }
+    return "?";
 }
 
 void World::runStarts() {
@@ -101,16 +149,6 @@ void World::runPhase(std::vector<Component*>& list, void (Component::*callback)(
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = list[i];
         if (c->started_ && c->enabledCalled_) (c->*callback)();
-    }
-}
-
-void World::runAnimatorIK() {
-    const std::size_t n = ikList_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Component* c = ikList_[i];
-        if (!c->started_ || !c->enabledCalled_) continue;
-        Animator* a = c->gameObject().getComponent<Animator>();
-        if (a && a->isActiveAndEnabled()) c->onAnimatorIK(0);
     }
 }
 
@@ -162,7 +200,6 @@ void World::componentAttached(Component& c) {
     if (p & kPhaseFixedUpdate) fixedList_.push_back(&c);
     if (p & kPhaseUpdate) updateList_.push_back(&c);
     if (p & kPhaseLateUpdate) lateList_.push_back(&c);
-    if (p & kPhaseAnimatorIK) ikList_.push_back(&c);
     if (!c.owner_->constructing_) syncComponent(c);
 }
 
@@ -297,7 +334,7 @@ GameObject& World::instantiate(const GameObject& original, const Vector3& positi
 }
 
 void World::notifySceneLoaded() {
-    for (std::size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->sceneLoaded();
+    for (std::size_t i = 0; i < ownedSystems_.size(); ++i) ownedSystems_[i].second->sceneLoaded();
 }
 
 void World::destroy(GameObject& object, float delay) {
@@ -375,7 +412,6 @@ void World::destroyNow(std::vector<GameObject*> objects, std::vector<Component*>
     std::erase_if(fixedList_, gone);
     std::erase_if(updateList_, gone);
     std::erase_if(lateList_, gone);
-    std::erase_if(ikList_, gone);
     std::erase_if(pendingStart_, gone);
     for (Component* c : components)
         if (!c->owner_->destroyPending_)

@@ -1,7 +1,7 @@
 #pragma once
 // The world runs the frame loop of the engine contract over every live scene object:
-// input, fixed steps, starts, updates, delayed calls and routines, late updates, the
-// animation IK pass, removal of destroyed objects, a pending scene load, rendering.
+// the behaviours' callbacks, delayed calls and routines, and the steps of the engine's
+// systems in the slots of FramePhase.h.
 
 #include <cstdint>
 #include <functional>
@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/core/Application.h"
+#include "engine/core/FramePhase.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Routine.h"
@@ -23,23 +24,17 @@
 namespace ember {
 
 class Behaviour;
-class Input;
-class SceneManager;
 class StoredSettings;
 struct MethodInfo;
 
-// Physics, navigation, audio and rendering plug into the frame through this.
+// An engine subsystem (input, physics, navigation, animation, audio, scenes, ...): made
+// when first asked for, it lives as long as its world and runs in the frame through the
+// steps it adds (World::addFrameStep).
 class WorldSystem {
 public:
     virtual ~WorldSystem() = default;
-    // After the fixed updates of one step; delivers the system's callbacks.
-    virtual void fixedStep(float /*dt*/) {}
-    // After late update and the IK pass of every frame.
-    virtual void lateFrame() {}
     // After a scene has been loaded and its objects have woken.
     virtual void sceneLoaded() {}
-    // Once per frame, last.
-    virtual void render() {}
 };
 
 class World {
@@ -57,10 +52,8 @@ public:
     void frame(double unscaledDelta);
 
     Time& time() { return time_; }
-    Input& input() { return *input_; }
     Random& random() { return random_; }
     Application& application() { return application_; }
-    SceneManager& scenes() { return *scenes_; }
     StoredSettings& settings();
     bool hasSettings() const { return settings_ != nullptr; }
     void setSettings(StoredSettings* settings) { settings_ = settings; }
@@ -68,19 +61,25 @@ public:
     // Systems are created when first asked for and live as long as the world.
     template <class S>
     S& system() {
-        auto it = systems_.find(std::type_index(typeid(S)));
-        if (it != systems_.end()) return static_cast<S&>(*it->second);
-        auto s = std::make_unique<S>(*this);
-        S& ref = *s;
-        systemOrder_.push_back(s.get());
-        systems_.emplace(std::type_index(typeid(S)), std::move(s));
+        if (S* s = findSystem<S>()) return *s;
+        auto made = std::make_unique<S>(*this);
+        S& ref = *made;
+        systems_.emplace(std::type_index(typeid(S)), made.get());
+        ownedSystems_.emplace_back(std::type_index(typeid(S)), std::move(made));
         return ref;
     }
     template <class S>
     S* findSystem() {
         auto it = systems_.find(std::type_index(typeid(S)));
-        return it == systems_.end() ? nullptr : static_cast<S*>(it->second.get());
+        return it == systems_.end() ? nullptr : static_cast<S*>(it->second);
     }
+
+    // Runs `step` in its slot of every frame from the next time that slot comes round, for
+    // as long as the world lives. The argument is the fixed step in the fixed-step phases and
+    // the frame's scaled time elsewhere.
+    void addFrameStep(const FrameSlot& slot, std::function<void(float dt)> step);
+    // "phase: name" of every step, in the order they run.
+    std::vector<std::string> frameOrder();
 
     // Objects.
     GameObject& createObject(std::string name, Transform* parent = nullptr);
@@ -192,7 +191,8 @@ private:
     void runInvokes();
     void runRoutines();
     bool resumeRoutine(RoutineEntry& e);
-    void runAnimatorIK();
+    void runSteps(FramePhase phase, float dt);
+    void mergePendingSteps();
     void processDestroys();
     void destroyNow(std::vector<GameObject*> objects, std::vector<Component*> components);
     void collectSubtree(GameObject& root, std::vector<GameObject*>& out);
@@ -200,22 +200,28 @@ private:
     GameObject& cloneTree(const GameObject& original, Transform* parent,
                           std::vector<std::pair<const GameObject*, GameObject*>>& pairs);
 
+    struct FrameStep {
+        FrameSlot slot;
+        std::function<void(float)> run;
+    };
+
     Time time_;
-    std::unique_ptr<Input> input_;
-    std::unique_ptr<SceneManager> scenes_;
     Random random_;
     Application application_;
     StoredSettings* settings_ = nullptr;
 
     std::vector<std::unique_ptr<GameObject>> objects_;
-    std::vector<Component*> fixedList_, updateList_, lateList_, ikList_;
+    std::vector<Component*> fixedList_, updateList_, lateList_;
     std::vector<Component*> pendingStart_;
     std::priority_queue<InvokeEntry, std::vector<InvokeEntry>, std::greater<>> invokeQueue_;
     std::uint64_t invokeSeq_ = 0;
     std::vector<std::unique_ptr<RoutineEntry>> routines_;
     std::vector<DestroyEntry> destroyQueue_;
-    std::unordered_map<std::type_index, std::unique_ptr<WorldSystem>> systems_;
-    std::vector<WorldSystem*> systemOrder_;
+    std::unordered_map<std::type_index, WorldSystem*> systems_;
+    // In order of creation, torn down in reverse: later systems may use earlier ones.
+    std::vector<std::pair<std::type_index, std::unique_ptr<WorldSystem>>> ownedSystems_;
+    std::vector<FrameStep> steps_[static_cast<std::size_t>(FramePhase::Count)];
+    std::vector<FrameStep> pendingSteps_;
     World* previous_ = nullptr;
 };
 

@@ -14,6 +14,11 @@ constexpr std::array<std::string_view, static_cast<int>(Key::Count)> kKeyNames =
     "Alpha9", "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12"};
 }  // namespace
 
+Input::Input(World& world) {
+    world.addFrameStep(frame::kInput,
+                       [this, &world](float) { beginFrame(world.time().unscaledTimeExact()); });
+}
+
 Key keyFromName(std::string_view name) {
     for (std::size_t i = 1; i < kKeyNames.size(); ++i)
         if (kKeyNames[i] == name) return static_cast<Key>(i);

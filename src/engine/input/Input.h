@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/World.h"
 #include "engine/math/Vector3.h"
 
 namespace ember {
@@ -36,8 +37,13 @@ public:
     virtual void poll(Input& input, double unscaledTime) = 0;
 };
 
-class Input {
+// The world's input (world.system<Input>()) settles each frame first; a standalone one is
+// settled by whoever owns it.
+class Input : public WorldSystem {
 public:
+    Input() = default;
+    explicit Input(World& world);
+
     // Reading.
     bool getButton(std::string_view name) const;
     bool getButtonDown(std::string_view name) const;
@@ -65,9 +71,8 @@ public:
 
     void addSource(std::shared_ptr<InputSource> source) { sources_.push_back(std::move(source)); }
 
-    // Called by the world.
+    // Polls the sources and settles the frame's edges.
     void beginFrame(double unscaledTime);
-    void endFrame() {}
 
 private:
     struct ButtonState {

@@ -58,7 +58,11 @@ void TweenSystem::apply(Entry& e, float progress) {
     }
 }
 
-void TweenSystem::lateFrame() {
+TweenSystem::TweenSystem(World& world) : world_(world) {
+    world.addFrameStep(frame::kTweens, [this](float) { advance(); });
+}
+
+void TweenSystem::advance() {
     const float scaled = world_.time().deltaTime();
     const float unscaled = world_.time().unscaledDeltaTime();
     // Tweens started by callbacks join from the next frame.

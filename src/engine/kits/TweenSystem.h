@@ -16,14 +16,15 @@ class TweenSystem : public WorldSystem {
   public:
     enum class Kind { Scale, Position, LocalPosition, Rotation, Value };
 
-    explicit TweenSystem(World& world) : world_(world) {}
+    explicit TweenSystem(World& world);
 
     Tween add(GameObject& owner, Kind kind, float duration);
     int cancel(GameObject& object);
     bool isTweening(GameObject& object) const;
     std::size_t count() const { return tweens_.size(); }
 
-    void lateFrame() override;
+    // Moves every tween on; once a frame, after late update.
+    void advance();
 
   private:
     friend class Tween;

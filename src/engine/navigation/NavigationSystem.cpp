@@ -178,7 +178,9 @@ void fillAgentParams(const NavMeshAgent& agent, dtCrowdAgentParams& params) {
     params.userData = const_cast<NavMeshAgent*>(&agent);
 }
 
-NavigationSystem::NavigationSystem(World& world) : world_(world), impl_(std::make_unique<Impl>()) {}
+NavigationSystem::NavigationSystem(World& world) : world_(world), impl_(std::make_unique<Impl>()) {
+    world.addFrameStep(frame::kNavigation, [this](float) { moveAgents(); });
+}
 
 NavigationSystem::~NavigationSystem() = default;
 
@@ -330,7 +332,7 @@ void NavigationSystem::arrive(NavMeshAgent& agent) {
     dtVset(ag->nvel, 0, 0, 0);
 }
 
-void NavigationSystem::lateFrame() {
+void NavigationSystem::moveAgents() {
     dtCrowd* crowd = impl_->crowd.get();
     if (!crowd) return;
     const float dt = world_.time().deltaTime();

@@ -28,7 +28,8 @@ class NavigationSystem : public WorldSystem {
     bool meshFromCache() const { return meshFromCache_; }
 
     void sceneLoaded() override;
-    void lateFrame() override;
+    // The crowd steps every agent; once a frame, after late update.
+    void moveAgents();
 
     // Says once per build that the scene has no mesh.
     void reportNoMesh();

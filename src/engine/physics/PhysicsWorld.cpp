@@ -10,7 +10,9 @@
 namespace ember {
 
 PhysicsWorld::PhysicsWorld(World& world)
-    : world_(world), impl_(std::make_unique<detail::PhysicsImpl>(world)) {}
+    : world_(world), impl_(std::make_unique<detail::PhysicsImpl>(world)) {
+    world.addFrameStep(frame::kPhysics, [this](float dt) { fixedStep(dt); });
+}
 
 PhysicsWorld::~PhysicsWorld() = default;
 

@@ -26,7 +26,8 @@ class PhysicsWorld final : public WorldSystem {
     explicit PhysicsWorld(World& world);
     ~PhysicsWorld() override;
 
-    void fixedStep(float dt) override;
+    // One simulation step and the callbacks of what it found; the world calls it.
+    void fixedStep(float dt);
 
     bool raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
                  float maxDistance = math::kInfinity, int layerMask = kDefaultRaycastLayers,

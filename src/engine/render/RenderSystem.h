@@ -14,9 +14,9 @@ class Renderer;
 
 class RenderSystem final : public WorldSystem {
   public:
-    explicit RenderSystem(World& world) : world_(world) {}
-
-    void lateFrame() override { updateVisibility(); }
+    explicit RenderSystem(World& world) : world_(world) {
+        world.addFrameStep(frame::kVisibility, [this](float) { updateVisibility(); });
+    }
     void updateVisibility();
 
     const std::vector<Camera*>& cameras() const { return cameras_; }

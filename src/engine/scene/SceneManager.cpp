@@ -19,7 +19,9 @@ bool isSafeAssetName(std::string_view name) {
 }
 
 SceneManager::SceneManager(World& world)
-    : world_(world), templates_(std::make_unique<TemplateLibrary>(world, "templates")) {}
+    : world_(world), templates_(std::make_unique<TemplateLibrary>(world, "templates")) {
+    world.addFrameStep(frame::kSceneLoad, [this](float) { performPendingLoad(); });
+}
 
 SceneManager::~SceneManager() = default;
 

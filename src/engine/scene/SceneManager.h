@@ -9,16 +9,16 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/World.h"
 #include "engine/scene/TemplateLibrary.h"
 
 namespace ember {
 
-class World;
-
-class SceneManager {
+// The world's scenes: world.system<SceneManager>().
+class SceneManager : public WorldSystem {
 public:
     explicit SceneManager(World& world);
-    ~SceneManager();
+    ~SceneManager() override;
 
     void setAssetsDir(std::filesystem::path dir);
     const std::filesystem::path& assetsDir() const { return assetsDir_; }

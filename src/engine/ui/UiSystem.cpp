@@ -132,7 +132,7 @@ void UiSystem::processPointer() {
     const long frame = world_.time().frameCount();
     if (frame == pointerFrame_) return;
     pointerFrame_ = frame;
-    const Input& in = world_.input();
+    const Input& in = world_.system<Input>();
     if (!in.pointerDown() && !in.pointerUp()) return;
     const Hit hit = raycast(in.pointerPosition());
     if (in.pointerDown()) pressed_ = hit.button && hit.button->canClick() ? hit.button : nullptr;

@@ -49,6 +49,52 @@ TEST_F(WorldTest, OneFrameRunsStartFixedUpdateDelayedCallAndLateUpdateInOrder) {
     EXPECT_THAT(of("p"), ElementsAre("start", "fixed", "update", "ping", "late"));
 }
 
+// Two systems that record their steps; made in the opposite order to their slots.
+struct LateSystem : WorldSystem {
+    explicit LateSystem(World& w) {
+        w.addFrameStep(frame::kTweens, [](float) { Probe::events().push_back("sys:tweens"); });
+        w.addFrameStep(frame::kDestroy, [](float) { Probe::events().push_back("sys:end"); });
+    }
+};
+struct EarlySystem : WorldSystem {
+    explicit EarlySystem(World& w) {
+        w.addFrameStep(frame::kInput, [](float) { Probe::events().push_back("sys:input"); });
+        w.addFrameStep(frame::kPhysics, [](float dt) {
+            Probe::events().push_back("sys:physics " + std::to_string(static_cast<int>(dt * 1000)));
+        });
+        w.addFrameStep(frame::kAnimation, [](float) { Probe::events().push_back("sys:animation"); });
+        w.addFrameStep(frame::kAnimatorIK, [](float) { Probe::events().push_back("sys:ik"); });
+    }
+};
+
+TEST_F(WorldTest, SystemsRunInTheirSlotsWhateverOrderTheyWereMadeIn) {
+    Probe& p = probe("p");
+    world.system<LateSystem>();
+    world.system<EarlySystem>();
+    world.frame(0.04);  // two fixed steps
+    EXPECT_THAT(events(), ElementsAre("sys:input", "p:start", "p:fixed", "sys:physics 20", "p:fixed",
+                                      "sys:physics 20", "p:update", "sys:animation", "p:late",
+                                      "sys:ik", "sys:tweens", "sys:end"));
+    const auto order = world.frameOrder();
+    EXPECT_EQ(order.front(), "frame start: input");
+    EXPECT_EQ(order.back(), "end of frame: removal of destroyed objects");
+    (void)p;
+}
+
+TEST_F(WorldTest, AStepAddedWhileItsPhaseRunsJoinsFromTheNextFrame) {
+    bool added = false;
+    int late = 0;
+    world.addFrameStep(frame::kNavigation, [&](float) {
+        if (added) return;
+        added = true;
+        world.addFrameStep(frame::kVisibility, [&](float) { ++late; });
+    });
+    world.frame(kFrame);
+    EXPECT_EQ(late, 0);
+    world.frame(kFrame);
+    EXPECT_EQ(late, 1);
+}
+
 TEST_F(WorldTest, NoFixedStepsWhilePausedAndFixedStepsCatchUpOnLongFrames) {
     Probe& p = probe("p");
     world.frame(0.02);

@@ -294,7 +294,7 @@ TEST_F(NavFixture, SceneDataBuildsTheMeshAtLoadAndDestroyedAgentsLeaveTheCrowd) 
         {"name": "B", "transform": {"position": [2, 0, -10]},
          "components": [{"type": "NavMeshAgent"}]}
     ]})");
-    SceneLoader::loadScene(world, world.scenes().templates(), scene, "nav.json");
+    SceneLoader::loadScene(world, world.system<SceneManager>().templates(), scene, "nav.json");
     world.notifySceneLoaded();
     ASSERT_TRUE(NavMesh::exists(world));
     auto* a = world.find("A")->getComponent<NavMeshAgent>();

@@ -43,7 +43,7 @@ TEST(Material, NamedPropertiesAndTheMainColour) {
 TEST(Material, SceneDataAppliesOnTopOfTheDefaultAndWritesBack) {
     World world;
     SceneLoader::loadScene(
-        world, world.scenes().templates(),
+        world, world.system<SceneManager>().templates(),
         skyScene({{"floats", {{"_Rotation", 12.5}}}, {"colors", {{"_Tint", "#ff0000"}}}}),
         "sky.json");
     const Material& m = RenderSettings::skybox(world);
@@ -54,7 +54,7 @@ TEST(Material, SceneDataAppliesOnTopOfTheDefaultAndWritesBack) {
 
     // What is written loads back as the same material.
     World again;
-    SceneLoader::loadScene(again, again.scenes().templates(),
+    SceneLoader::loadScene(again, again.system<SceneManager>().templates(),
                            skyScene(FieldCodec<Material>::write(m)), "written.json");
     EXPECT_EQ(RenderSettings::skybox(again), m);
 }
@@ -76,7 +76,7 @@ TEST(Material, BadSceneDataNamesTheFieldAndTheKey) {
         SCOPED_TRACE(c.message);
         World world;
         try {
-            SceneLoader::loadScene(world, world.scenes().templates(), skyScene(c.material),
+            SceneLoader::loadScene(world, world.system<SceneManager>().templates(), skyScene(c.material),
                                    "sky.json");
             ADD_FAILURE() << "loaded " << c.material.dump();
         } catch (const LoadError& e) {

@@ -21,15 +21,15 @@ constexpr double kFrame = 1.0 / 60;
 class SceneTest : public ::testing::Test {
 protected:
     SceneTest() {
-        world.scenes().setAssetsDir(std::string(EMBER_SOURCE_DIR) + "/tests/engine/scene/assets");
-        world.scenes().loadBuildSettings();
+        world.system<SceneManager>().setAssetsDir(std::string(EMBER_SOURCE_DIR) + "/tests/engine/scene/assets");
+        world.system<SceneManager>().loadBuildSettings();
         Singleton::instance() = nullptr;
     }
     World world;
 };
 
 TEST_F(SceneTest, LoadsObjectsComponentsReferencesAndTemplateCopies) {
-    world.scenes().loadSceneNow("First");
+    world.system<SceneManager>().loadSceneNow("First");
     GameObject* hero = world.find("Hero");
     ASSERT_NE(hero, nullptr);
     EXPECT_EQ(hero->tag(), "Player");
@@ -49,27 +49,27 @@ TEST_F(SceneTest, LoadsObjectsComponentsReferencesAndTemplateCopies) {
     EXPECT_EQ(ep->counter, 5);
     EXPECT_EQ(ep->other.get(), world.find("Level/Enemy 1/Gun"));
     EXPECT_EQ(enemy->getComponents<Probe>().size(), 1u);
-    EXPECT_FALSE(world.scenes().templates().get("Enemy").activeInHierarchy());
+    EXPECT_FALSE(world.system<SceneManager>().templates().get("Enemy").activeInHierarchy());
 }
 
 TEST_F(SceneTest, SceneLoadReplacesTheSceneAndSurvivorsStayWithOneInstanceEach) {
-    world.scenes().loadSceneNow("First");
+    world.system<SceneManager>().loadSceneNow("First");
     Ref<GameObject> hero(world.find("Hero"));
     Ref<Singleton> manager = Singleton::instance();
     ASSERT_TRUE(manager);
 
-    world.scenes().loadScene(1);  // deferred to the end of the frame
+    world.system<SceneManager>().loadScene(1);  // deferred to the end of the frame
     EXPECT_TRUE(hero);
     world.frame(kFrame);
     EXPECT_FALSE(hero);
-    EXPECT_EQ(world.scenes().activeScene(), "Second");
-    EXPECT_EQ(world.scenes().activeSceneIndex(), 1);
+    EXPECT_EQ(world.system<SceneManager>().activeScene(), "Second");
+    EXPECT_EQ(world.system<SceneManager>().activeSceneIndex(), 1);
     ASSERT_NE(world.find("Other"), nullptr);
     world.frame(kFrame);  // the second scene's duplicate manager removes itself
     EXPECT_EQ(world.findObjectsOfType<Singleton>().size(), 1u);
     EXPECT_EQ(Singleton::instance().get(), manager.get());
 
-    world.scenes().loadScene("First");
+    world.system<SceneManager>().loadScene("First");
     world.frame(kFrame);
     world.frame(kFrame);
     EXPECT_EQ(world.findObjectsOfType<Singleton>().size(), 1u);
@@ -77,11 +77,11 @@ TEST_F(SceneTest, SceneLoadReplacesTheSceneAndSurvivorsStayWithOneInstanceEach) 
 }
 
 TEST_F(SceneTest, UnknownSceneIsRefusedAndTheCurrentSceneStays) {
-    world.scenes().loadSceneNow("First");
-    world.scenes().loadScene("../First");
-    world.scenes().loadScene("Missing");
-    world.scenes().loadScene(7);
-    EXPECT_FALSE(world.scenes().loadPending());
+    world.system<SceneManager>().loadSceneNow("First");
+    world.system<SceneManager>().loadScene("../First");
+    world.system<SceneManager>().loadScene("Missing");
+    world.system<SceneManager>().loadScene(7);
+    EXPECT_FALSE(world.system<SceneManager>().loadPending());
     world.frame(kFrame);
     EXPECT_NE(world.find("Hero"), nullptr);
 }
@@ -97,7 +97,7 @@ class StrictLoading : public SceneTest, public ::testing::WithParamInterface<Bad
 TEST_P(StrictLoading, NamesTheFileTheObjectPathAndTheField) {
     const BadData& bad = GetParam();
     try {
-        SceneLoader::loadScene(world, world.scenes().templates(), nlohmann::json::parse(bad.scene),
+        SceneLoader::loadScene(world, world.system<SceneManager>().templates(), nlohmann::json::parse(bad.scene),
                                "bad.json");
         FAIL() << "loaded";
     } catch (const LoadError& e) {

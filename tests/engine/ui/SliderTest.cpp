@@ -15,7 +15,7 @@ namespace {
 
 TEST(Slider, KeepsTheValueInRangeAndReportsOnlyChanges) {
     World world;
-    auto roots = SceneLoader::loadScene(world, world.scenes().templates(),
+    auto roots = SceneLoader::loadScene(world, world.system<SceneManager>().templates(),
                                         nlohmann::json::parse(R"({"objects": [
           {"name": "Settings", "id": "s", "components": [{"type": "UiTarget"}]},
           {"name": "Volume", "components": [{"type": "Slider", "value": 20, "maxValue": 10,

@@ -69,7 +69,7 @@ TEST(UiBinding, BadBindingsAreLoadErrorsNamingTheFieldAndTheFault) {
         SCOPED_TRACE(c.what);
         World world;
         try {
-            SceneLoader::loadScene(world, world.scenes().templates(), sceneWithBinding(c.binding),
+            SceneLoader::loadScene(world, world.system<SceneManager>().templates(), sceneWithBinding(c.binding),
                                    "menu.json");
             ADD_FAILURE() << "loaded";
         } catch (const LoadError& e) {
@@ -85,7 +85,7 @@ TEST(UiBinding, BadBindingsAreLoadErrorsNamingTheFieldAndTheFault) {
 TEST(UiBinding, CopiesOfAMenuCallTheirOwnTarget) {
     World world;
     auto roots =
-        SceneLoader::loadScene(world, world.scenes().templates(),
+        SceneLoader::loadScene(world, world.system<SceneManager>().templates(),
                                {{"objects",
                                  {{{"name", "Menu"},
                                    {"id", "menu"},
@@ -113,7 +113,7 @@ TEST(UiBinding, CopiesOfAMenuCallTheirOwnTarget) {
 TEST(UiBinding, ATargetDestroyedSinceLoadingIsAWarningNotACrash) {
     World world;
     SceneLoader::loadScene(
-        world, world.scenes().templates(),
+        world, world.system<SceneManager>().templates(),
         sceneWithBinding(
             {{"target", {{"ref", "gpm"}}}, {"component", "UiTarget"}, {"method", "ping"}}),
         "menu.json");

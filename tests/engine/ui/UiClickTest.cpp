@@ -109,7 +109,7 @@ TEST_F(UiClick, PointerClicksOnReleaseOverTheButtonItPressed) {
     GameObject& c = canvas();
     button(c, "A", {100, 100, 200, 100});
     button(c, "B", {400, 100, 200, 100});
-    Input& in = world.input();
+    Input& in = world.system<Input>();
     auto step = [&] { world.frame(1.0 / 60); };
 
     in.movePointer({150, 150});
@@ -156,7 +156,7 @@ const char* kPauseScene = R"({"objects": [
 
 TEST(UiClickObject, CallsTheBoundMethodsInOrderWithTheirArguments) {
     World world;
-    SceneLoader::loadScene(world, world.scenes().templates(), nlohmann::json::parse(kPauseScene),
+    SceneLoader::loadScene(world, world.system<SceneManager>().templates(), nlohmann::json::parse(kPauseScene),
                            "pause.json");
     auto* target = world.find("Manager")->getComponent<test::UiTarget>();
 
@@ -168,7 +168,7 @@ TEST(UiClickObject, CallsTheBoundMethodsInOrderWithTheirArguments) {
 
 TEST(UiClickObject, WarnsNamingThePathWhenTheClickCannotReachIt) {
     World world;
-    SceneLoader::loadScene(world, world.scenes().templates(), nlohmann::json::parse(kPauseScene),
+    SceneLoader::loadScene(world, world.system<SceneManager>().templates(), nlohmann::json::parse(kPauseScene),
                            "pause.json");
     auto* target = world.find("Manager")->getComponent<test::UiTarget>();
     const std::string path = "Canvas/PausePanel/ResumeButton";

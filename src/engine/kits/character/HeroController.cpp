@@ -83,7 +83,7 @@ Transform* HeroController::cameraBasis() {
 }
 
 Vector3 HeroController::desiredPlanarVelocity() {
-    Input& in = world().input();
+    Input& in = world().system<Input>();
     Vector2 stick{in.getAxis("Horizontal"), in.getAxis("Vertical")};
     float amount = std::min(1.0f, stick.magnitude());
     running_ = amount > 0 &&
@@ -196,7 +196,7 @@ void HeroController::update() {
     Vector3 planarVelocity = Vector3::zero();
     if (!dead_) {
         planarVelocity = desiredPlanarVelocity();
-        Input& in = world().input();
+        Input& in = world().system<Input>();
         if (grounded_ && (in.getButtonDown("Jump") || in.getKeyDown(Key::Space))) {
             verticalSpeed_ = std::sqrt(2 * gravity * std::max(0.0f, jumpHeight));
             grounded_ = false;

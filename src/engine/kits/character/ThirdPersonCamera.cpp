@@ -29,7 +29,7 @@ void ThirdPersonCamera::describe(Reflect<ThirdPersonCamera>& r) {
 
 void ThirdPersonCamera::lateUpdate() {
     const float dt = world().time().deltaTime();
-    Input& in = world().input();
+    Input& in = world().system<Input>();
     yaw = math::repeat(yaw + in.getAxis("Mouse X") * orbitSpeed * dt, 360.0f);
     pitch -= in.getAxis("Mouse Y") * orbitSpeed * dt;
     snap();

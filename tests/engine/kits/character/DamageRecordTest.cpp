@@ -37,7 +37,7 @@ nlohmann::json sceneWith(const std::string& damage) {
 
 TEST(DamageRecordData, ReadsWritesAndCopiesWithTheObject) {
     World world;
-    SceneLoader::loadScene(world, world.scenes().templates(),
+    SceneLoader::loadScene(world, world.system<SceneManager>().templates(),
                            sceneWith(R"({"damageValue": 10, "damageType": "big"})"), "gun.json");
     DamageHolder* holder = world.findObjectOfType<DamageHolder>();
     ASSERT_NE(holder, nullptr);
@@ -68,7 +68,7 @@ TEST(DamageRecordData, BadRecordsNameTheKeyAndTheProblem) {
         SCOPED_TRACE(c.damage);
         World world;
         try {
-            SceneLoader::loadScene(world, world.scenes().templates(), sceneWith(c.damage),
+            SceneLoader::loadScene(world, world.system<SceneManager>().templates(), sceneWith(c.damage),
                                    "gun.json");
             ADD_FAILURE() << "loaded";
         } catch (const LoadError& e) {

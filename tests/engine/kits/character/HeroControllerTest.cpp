@@ -44,8 +44,8 @@ class HeroTest : public ::testing::Test {
 
     Vector3 position() const { return hero.transform().position(); }
     void stick(float h, float v) {
-        world.input().setAxis("Horizontal", h);
-        world.input().setAxis("Vertical", v);
+        world.system<Input>().setAxis("Horizontal", h);
+        world.system<Input>().setAxis("Vertical", v);
     }
 };
 
@@ -104,15 +104,15 @@ TEST_F(HeroTest, RunsWithTheRunButtonTheShiftKeyOrAFullStick) {
                  {0.5f, false, false, false, 0.5f * hero.walkSpeed}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.vertical);
-        if (c.runButton) world.input().pressButton("Run");
-        if (c.shift) world.input().pressKey(Key::LeftShift);
+        if (c.runButton) world.system<Input>().pressButton("Run");
+        if (c.shift) world.system<Input>().pressKey(Key::LeftShift);
         stick(0, c.vertical);
         runFor(world, 0.25f);
         EXPECT_NEAR(hero.velocity().z, c.speed, 0.01f);
         EXPECT_EQ(hero.isRunning(), c.running);
         EXPECT_EQ(anim.getBool("run"), hero.isRunning());
-        if (c.runButton) world.input().releaseButton("Run");
-        if (c.shift) world.input().releaseKey(Key::LeftShift);
+        if (c.runButton) world.system<Input>().releaseButton("Run");
+        if (c.shift) world.system<Input>().releaseKey(Key::LeftShift);
     }
 }
 
@@ -171,18 +171,18 @@ TEST_F(HeroTest, FallsOntoTheGroundAndJumpsOnceToItsJumpHeight) {
     for (bool byKey : {false, true}) {
         SCOPED_TRACE(byKey ? "Space" : "Jump");
         if (byKey)
-            world.input().pressKey(Key::Space);
+            world.system<Input>().pressKey(Key::Space);
         else
-            world.input().pressButton("Jump");
+            world.system<Input>().pressButton("Jump");
         world.frame(1.0 / 60);
-        world.input().releaseKey(Key::Space);
-        world.input().releaseButton("Jump");
+        world.system<Input>().releaseKey(Key::Space);
+        world.system<Input>().releaseButton("Jump");
         EXPECT_TRUE(anim.consumeTrigger("jump"));
         float highest = position().y;
         for (int i = 0; i < 60; ++i) {
             // Pressing again in the air does nothing.
-            if (i == 10) world.input().pressButton("Jump");
-            if (i == 11) world.input().releaseButton("Jump");
+            if (i == 10) world.system<Input>().pressButton("Jump");
+            if (i == 11) world.system<Input>().releaseButton("Jump");
             world.frame(1.0 / 60);
             highest = std::max(highest, position().y);
         }
@@ -228,7 +228,7 @@ TEST_F(HeroTest, DamageLowersHealthAndDeathStopsTheHeroForGood) {
     EXPECT_FALSE(anim.getTrigger("hit"));
 
     stick(0, 1);
-    world.input().pressButton("Jump");
+    world.system<Input>().pressButton("Jump");
     for (int i = 0; i < 60; ++i) {
         world.frame(1.0 / 60);
         ASSERT_TRUE(hero.isDead());
@@ -260,7 +260,7 @@ TEST(HeroData, StartsWithFullHealthFromDataAndBecomesAKinematicCapsule) {
     World world;
     auto scene = nlohmann::json::parse(R"({"objects": [{"name": "Hero", "components": [
         {"type": "HeroController", "maxHealth": 200, "walkSpeed": 3}]}]})");
-    SceneLoader::loadScene(world, world.scenes().templates(), scene, "hero.json");
+    SceneLoader::loadScene(world, world.system<SceneManager>().templates(), scene, "hero.json");
     HeroController* hero = world.findObjectOfType<HeroController>();
     ASSERT_NE(hero, nullptr);
     EXPECT_FLOAT_EQ(hero->currentHealth, 200);
@@ -273,7 +273,7 @@ TEST(HeroData, StartsWithFullHealthFromDataAndBecomesAKinematicCapsule) {
     // Health is state, not data.
     auto bad = nlohmann::json::parse(R"({"objects": [{"name": "Hero", "components": [
         {"type": "HeroController", "currentHealth": 20}]}]})");
-    EXPECT_THROW(SceneLoader::loadScene(world, world.scenes().templates(), bad, "bad.json"),
+    EXPECT_THROW(SceneLoader::loadScene(world, world.system<SceneManager>().templates(), bad, "bad.json"),
                  LoadError);
 }
 

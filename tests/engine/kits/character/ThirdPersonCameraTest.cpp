@@ -31,8 +31,8 @@ TEST_F(CameraTest, OrbitsWithTheAxesWithinItsPitchLimitsAndLooksAtThePivot) {
                  {-0.5f, 0, 90, camera.maxPitch}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.mouseX << " " << c.mouseY);
-        world.input().setAxis("Mouse X", c.mouseX);
-        world.input().setAxis("Mouse Y", c.mouseY);
+        world.system<Input>().setAxis("Mouse X", c.mouseX);
+        world.system<Input>().setAxis("Mouse Y", c.mouseY);
         runFor(world, 1.0f);
         EXPECT_NEAR(camera.pitch, c.pitch, 1e-3f);
         EXPECT_NEAR(camera.yaw, c.yaw, 0.01f);
@@ -41,8 +41,8 @@ TEST_F(CameraTest, OrbitsWithTheAxesWithinItsPitchLimitsAndLooksAtThePivot) {
         EXPECT_NEAR(Vector3::dot(cameraObject.transform().forward(), towardsPivot), 1.0f, 1e-4f);
     }
     // The hero walks where the orbiting camera looks.
-    world.input().setAxis("Mouse X", 0);
-    world.input().setAxis("Vertical", 0.5f);
+    world.system<Input>().setAxis("Mouse X", 0);
+    world.system<Input>().setAxis("Vertical", 0.5f);
     runFor(world, 1.0f);
     EXPECT_GT(hero.transform().position().x, 0.9f);
     EXPECT_NEAR(hero.transform().position().z, 0.0f, 0.02f);

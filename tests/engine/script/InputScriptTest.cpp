@@ -1,4 +1,4 @@
-#include "engine/input/InputScript.h"
+#include "engine/script/InputScript.h"
 
 #include <gtest/gtest.h>
 
@@ -72,9 +72,9 @@ TEST(InputScript, PressesLastOneFrameAndHoldsAndAxesTheirSeconds) {
                                                 "1 axis Vertical 0.8 0.25\n"
                                                 "1.5 key Escape\n",
                                                 "demo.script");
-    world.input().addSource(script);
-    world.input().setAxis("Vertical", 0.1f);  // a device's own value stays and adds up
-    Input& in = world.input();
+    world.system<Input>().addSource(script);
+    world.system<Input>().setAxis("Vertical", 0.1f);  // a device's own value stays and adds up
+    Input& in = world.system<Input>();
     int jumpDown = 0, jumpHeld = 0, jumpUp = 0, fireHeld = 0, axisFrames = 0, escapeDown = 0;
     double firstFire = -1, lastFire = -1;
     for (int frame = 0; frame < 180; ++frame) {
@@ -106,14 +106,14 @@ TEST(InputScript, PressesLastOneFrameAndHoldsAndAxesTheirSeconds) {
 
 TEST(InputScript, ClickReachesAButtonAndQuitEndsTheRun) {
     World world;
-    SceneLoader::loadScene(world, world.scenes().templates(), nlohmann::json::parse(R"({"objects": [
+    SceneLoader::loadScene(world, world.system<SceneManager>().templates(), nlohmann::json::parse(R"({"objects": [
       {"name": "Manager", "id": "gpm", "components": [{"type": "UiTarget"}]},
       {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
         {"name": "Resume Button", "components": [{"type": "Image"}, {"type": "Button",
           "onClick": [{"target": {"ref": "gpm"}, "component": "UiTarget", "method": "ping"}]}]}]}
     ]})"),
                            "menu.json");
-    world.input().addSource(std::make_shared<InputScript>(
+    world.system<Input>().addSource(std::make_shared<InputScript>(
         world, "0.25 click Canvas/Resume Button\n0.5 quit\n", "demo.script"));
     auto* target = world.find("Manager")->getComponent<test::UiTarget>();
 
