@@ -8,7 +8,7 @@ From the repository root:
 The generated files are committed; a ctest case runs --check so that they cannot drift from
 these tables. Python 3 standard library only, and deterministic: no clock, no random module.
 
-One module a scene (gameplay.py), listed once in cli.MODULES; shared
+One module a scene (gameplay.py, gameplay_fixture.py), listed once in cli.MODULES; shared
 builders in common.py, interface pieces in ui.py, templates in templates.py, the city in
 city.py.
 """

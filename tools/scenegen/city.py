@@ -47,9 +47,11 @@ def street_line(i):
     return -CITY_HALF + BLOCK_PITCH * i
 
 
-def ground(size, colour=GROUND_COLOUR):
-    """The walkable ground, `size` metres a side, its top at y = 0."""
-    return solid_box("Ground", (0, -0.5, 0), (size, 1, size), colour, walkable=True)
+def ground(size, *, navigation=True):
+    """The ground, `size` metres a side, its top at y = 0; walkable for the navigation mesh
+    unless told otherwise."""
+    return solid_box("Ground", (0, -0.5, 0), (size, 1, size), GROUND_COLOUR,
+                     walkable=navigation, obstacle=False)
 
 
 def city():

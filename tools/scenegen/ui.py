@@ -83,7 +83,8 @@ def screen_rect(box, parent=(0, 0) + SCREEN):
 
 
 def overlap(a, b):
-    return a[0] <= b[0] + b[2] and b[0] <= a[0] + a[2] and a[1] <= b[1] + b[3] and b[1] <= a[1] + a[3]
+    return (a[0] <= b[0] + b[2] and b[0] <= a[0] + a[2]
+            and a[1] <= b[1] + b[3] and b[1] <= a[1] + a[3])
 
 
 def inside_screen(r):
