@@ -9,6 +9,7 @@
 #include "engine/kits/character/HeroController.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/scene/TemplateLibrary.h"
 #include "engine/ui/Slider.h"
 #include "enemies/EnemyAI.h"
@@ -24,7 +25,7 @@ namespace {
 // A gameplay scene of level 1 whose gunmen come from assets/templates.
 struct Fight {
     GameplayScene s{atLevel(1)};
-    TemplateLibrary templates{s.world, EMBER_SOURCE_DIR "/assets/templates"};
+    TemplateLibrary& templates = s.world.system<SceneManager>().templates();
     GameObject& fire = s.world.createObject("FlameParticles");
     GameObject& hitBox = s.world.createObject("hitBox");
 

@@ -369,10 +369,7 @@ TEST(RewardedSkip, WithoutAnAdControllerNothingChanges) {
 // ---- Start, per-frame steps, pause ----
 
 TEST(GameplayStart, ResetsTheMissionAndSetsTheSceneUp) {
-    GameplayScene s(atLevel(8).store("tutorial", 1).before([](GameplayScene& g) {
-        GameObject& music = g.world.createObject("Music");
-        music.setTag("Music");
-        music.addComponent<AudioSource>();
+    GameplayScene s(atLevel(8).store("tutorial", 1).before([](GameplayScene&) {
         GameConstants::enemyDeadCount = 3;
         GameConstants::carDestructionCount = 2;
         GameConstants::isLevelFail = true;
@@ -498,11 +495,11 @@ TEST(GameplayPanels, ConfirmPanelTakesThePlaceOfTheFailurePanel) {
 
 // ---- Powers ----
 
-int fireballs(const World& world) {
-    int n = 0;
-    for (auto& o : world.objects())
-        if (o->name() == "Fireball") ++n;
-    return n;
+std::vector<GameObject*> fireballs(const GameplayScene& s) {
+    std::vector<GameObject*> out;
+    for (auto& o : s.world.objects())
+        if (o->name() == s.fireball->name()) out.push_back(o.get());
+    return out;
 }
 
 TEST(ManagerPowers, FireballLeavesFromTheSpawnPointOfHeroOneOnly) {
@@ -515,17 +512,20 @@ TEST(ManagerPowers, FireballLeavesFromTheSpawnPointOfHeroOneOnly) {
         EXPECT_EQ(anim->getBool("hadu"), hero == 1);
         EXPECT_EQ(GameConstants::isHadu, hero == 1);
         s.run(0.65);
-        EXPECT_EQ(fireballs(s.world), 0);
+        EXPECT_TRUE(fireballs(s).empty());
         s.run(0.1);
-        EXPECT_EQ(fireballs(s.world), hero == 1 ? 1 : 0);
+        const auto balls = fireballs(s);
+        EXPECT_EQ(balls.size(), hero == 1 ? 1u : 0u);
         EXPECT_FALSE(anim->getBool("hadu"));
         EXPECT_FALSE(GameConstants::isHadu);
-        if (hero == 1) {
-            GameObject* ball = nullptr;
-            for (auto& o : s.world.objects())
-                if (o->name() == "Fireball") ball = o.get();
-            const Vector3 at = s.gpm->haduKinPOS->transform().position();
-            EXPECT_NEAR((ball->transform().position() - at).magnitude(), 0, 1e-4);
+        if (hero == 1 && balls.size() == 1) {
+            // Out of the spawn point along its forward, a few frames of flight ago.
+            const Transform& spawn = s.gpm->haduKinPOS->transform();
+            const Vector3 flown = balls[0]->transform().position() - spawn.position();
+            const float along = Vector3::dot(flown, spawn.forward());
+            EXPECT_GT(along, 0);
+            EXPECT_LT(along, 1.5f);
+            EXPECT_NEAR((flown - spawn.forward() * along).magnitude(), 0, 1e-3);
         }
     }
 }

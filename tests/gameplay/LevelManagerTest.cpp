@@ -53,7 +53,12 @@ TEST(LevelSetup, DrivingMissionsSeatTheHeroHalfASecondIn) {
     for (int level : {1, 2, 3, 4, 7, 8}) {
         SCOPED_TRACE("level " + std::to_string(level));
         const bool drives = level == 2 || level == 4 || level == 7;
-        GameplayScene s(atLevel(level));
+        // Getting in hides the exit button and gives the arrows their full size: both start
+        // the other way, so that the change shows.
+        GameplayScene s(atLevel(level).before([](GameplayScene& g) {
+            g.gpm->exitCarBtn->setActive(true);
+            for (GameObject* a : g.arrows) a->transform().setLocalScale({0.5f, 0.5f, 0.5f});
+        }));
         s.run(0.45);
         EXPECT_TRUE(s.gpm->exitCarBtn->activeSelf());
         s.run(0.1);
@@ -133,7 +138,7 @@ TEST(LevelSetup, FreeModeScattersUpToFourObjectivesWithoutTimer) {
             g.world.random().setSeed(seed);
             g.heroes[0]->getComponent<HeroController>()->maxHealth = 120;
         }));
-        const std::string clockBefore = s.clock->getComponent<Text>()->text;
+        const std::string clockBefore = s.timer->text->text;
         s.frame();
         for (int p : picks)
             EXPECT_TRUE(s.objectivePoints[static_cast<std::size_t>(p)]->activeSelf());
@@ -150,7 +155,7 @@ TEST(LevelSetup, FreeModeScattersUpToFourObjectivesWithoutTimer) {
         for (GameObject* hero : s.heroes)
             EXPECT_FLOAT_EQ(hero->getComponent<HeroController>()->maxHealth, 350);
         s.run(1);
-        EXPECT_EQ(s.clock->getComponent<Text>()->text, clockBefore) << "free mode has no clock";
+        EXPECT_EQ(s.timer->text->text, clockBefore) << "free mode has no clock";
     }
     EXPECT_TRUE(sawRepeat) << "no seed repeated a point; pick other seeds";
 }
@@ -176,7 +181,7 @@ TEST(LevelSetup, TestModeOverwritesTheRunStateBeforeAnythingStarts) {
     s.frame();
     EXPECT_EQ(s.gpm->player, s.heroes[2]);
     EXPECT_TRUE(s.levelObjects[2]->activeSelf());
-    EXPECT_EQ(s.clock->getComponent<Text>()->text, "1:30");
+    EXPECT_EQ(s.timer->text->text, "1:30");
     EXPECT_EQ(s.dialog->dialogText->text, DialogScript::briefingFor(3));
 }
 

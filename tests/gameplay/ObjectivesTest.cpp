@@ -61,7 +61,11 @@ TEST(DestinationZones, ReachingTheFinishCompletesASecondLaterWhateverTheCounters
     s.run(0.9);
     EXPECT_FALSE(log.contains("DP Complete"));
     s.run(0.2);
-    EXPECT_THAT(log.lines(), ElementsAre("DP Complete", "temp: 2", "Level Complete"));
+    // The hero's power reports every trigger it touches; that is not the mission's story.
+    std::vector<std::string> story;
+    for (const std::string& line : log.lines())
+        if (line.rfind("other is: ", 0) != 0) story.push_back(line);
+    EXPECT_THAT(story, ElementsAre("DP Complete", "temp: 2", "Level Complete"));
     EXPECT_TRUE(s.gpm->levelCompletePanel->activeSelf());
     EXPECT_EQ(s.storedOnDisk("unlockedLevels"), 2);
     // Walking out and in again does nothing more.
@@ -220,7 +224,8 @@ TEST(MissionTimer, LimitPerLevelShownAtStart) {
     };
     for (auto [level, limit, shown] : cases) {
         SCOPED_TRACE("level " + std::to_string(level));
-        GameplayScene s(atLevel(level));
+        // The scene's placeholder clock is cleared, so that the timer's first text shows.
+        GameplayScene s(atLevel(level).before([](GameplayScene& g) { g.timer->text->text = ""; }));
         // The intro missions start their clock with play, when the interface comes back.
         ASSERT_TRUE(s.runUntil([&] { return !s.timer->text->text.empty(); }, 7));
         EXPECT_EQ(s.timer->text->text, shown);
@@ -305,7 +310,8 @@ TEST(Briefing, EachLevelShowsItsGoal) {
     };
     for (auto [level, text] : cases) {
         SCOPED_TRACE("level " + std::to_string(level));
-        GameplayScene s(atLevel(level));
+        GameplayScene s(atLevel(level).before(
+            [](GameplayScene& g) { g.dialog->dialogText->text = "from the scene"; }));
         const bool intro = level >= 9 && level <= 15;
         // The intro missions brief when play starts and the box comes back.
         s.run(intro ? 6.3 : kFrame);

@@ -9,6 +9,7 @@
 #include "engine/kits/fire/FireEffect.h"
 #include "engine/physics/Collision.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/scene/TemplateLibrary.h"
 #include "enemies/EnemyAI.h"
 #include "enemies/EnemyAI2.h"
@@ -51,7 +52,7 @@ struct Fight {
     }
 
     GameplayScene s;
-    TemplateLibrary templates{s.world, EMBER_SOURCE_DIR "/assets/templates"};
+    TemplateLibrary& templates = s.world.system<SceneManager>().templates();
 };
 
 TEST(PowerHits, AmountsPerHeroAndTag) {

@@ -4,13 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/audio/AudioSource.h"
 #include "engine/input/Input.h"
 #include "engine/kits/character/CharacterHealth.h"
+#include "engine/kits/character/ThirdPersonCamera.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
+#include "gameplay/GamePlayManager.h"
 #include "gameplay/GameplayScene.h"
 #include "hero/PlayerShooting.h"
 
@@ -19,28 +19,27 @@ namespace {
 
 constexpr float kHealth = 10000;
 
-// The main camera looks north along x = 100 at a target 15 m ahead; the gun is beside it.
+// Hero 1 stands on x = 30 facing north, its gun's impacts and missiles swapped for plain
+// marked templates. The main camera, its follower off, looks north from just in front of
+// the hero at a target 15 m ahead.
 struct Gunnery {
     Gunnery() {
         impact->setTag("Impact");
         missile->setTag("MissileCopy");
-        s.mainCam->setTag("MainCamera");
-        s.mainCam->addComponent<Camera>();
-        s.mainCam->transform().setPosition({100, 1, -5});
-        GameObject& gunObj = s.world.createObject("Gun");
-        gunObj.transform().setPosition({100.5f, 1, -4.5f});
-        GameObject& muzzle = s.world.createObject("Muzzle", &gunObj.transform());
-        muzzle.transform().setLocalPosition({0, 0, 0.5f});
-        muzzle.addComponent<LineRenderer>()->setPositionCount(2);
-        muzzle.addComponent<AudioSource>()->playOnAwake = false;
-        gun = gunObj.addComponent<PlayerShooting>();
-        gun->startPosition = &muzzle;
+        s.frame();  // the hero is placed on its level's start
+        GameObject& hero = *s.gpm->player;
+        hero.transform().setPosition({30, 0, -6});
+        hero.transform().setRotation(Quaternion::identity());
+        gun = hero.getComponentInChildren<PlayerShooting>();
         gun->gunExplosion = impact.get();
         gun->missile = missile.get();
-        gun->awake();  // startPosition was set after creation
+        gun->timer = gun->timer2 = 0;
+        s.mainCam->getComponent<ThirdPersonCamera>()->setEnabled(false);
+        s.mainCam->transform().setPosition({30, 1, -5});
+        s.mainCam->transform().setRotation(Quaternion::identity());
         target = &s.world.createObject("Target");
         target->setTag("Enemy2");
-        target->transform().setPosition({100, 0, 10});
+        target->transform().setPosition({30, 0, 10});
         auto* rb = target->addComponent<Rigidbody>();
         rb->setKinematic(true);
         auto* c = target->addComponent<CapsuleCollider>();

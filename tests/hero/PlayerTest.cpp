@@ -21,16 +21,12 @@ namespace {
 
 constexpr const char* kPowerTag = "PowerCopy";
 
-// The chosen hero with a Player whose power is a plain marked template, standing on level
-// 1's starting point.
+// The chosen hero, its power swapped for a plain marked template, standing on level 1's
+// starting point.
 struct PowerScene {
     explicit PowerScene(int hero) : s(atLevel(1).hero(hero)), index(hero - 1) {
         power->setTag(kPowerTag);
-        for (GameObject* h : s.heroes) {
-            Player* p = h->addComponent<Player>();
-            p->gpm = s.gpm;
-            p->superPower = power.get();
-        }
+        for (GameObject* h : s.heroes) h->getComponent<Player>()->superPower = power.get();
         s.frame();  // the hero is placed on the starting point
     }
     // A trigger volume tagged `tag` around the hero.

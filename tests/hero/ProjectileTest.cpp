@@ -10,6 +10,7 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/scene/TemplateLibrary.h"
 #include "gameplay/GameplayScene.h"
 #include "hero/Particle.h"
@@ -61,7 +62,7 @@ struct Range {
     float health(GameObject& o) { return o.getComponent<CharacterHealth>()->currentHealth; }
 
     GameplayScene s;
-    TemplateLibrary templates{s.world, EMBER_SOURCE_DIR "/assets/templates"};
+    TemplateLibrary& templates = s.world.system<SceneManager>().templates();
 };
 
 // Tags that stop neither kind, each in the way of the flight before the wall.

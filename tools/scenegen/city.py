@@ -1,0 +1,107 @@
+"""The city of the gameplay scene: a grid of square blocks between streets.
+
+World axes: +X east, +Y up, +Z north; the ground's top is y = 0.
+"""
+
+from .common import flat, mix, obj, solid_box, unit, zone
+
+# One character a block, north row first: a digit is the height class of the block's four
+# buildings (storeys of 4 m times 2 to 4, varied per lot), T one tower over the whole
+# block, W the lake, G the park and P an open plaza.
+CITY_MAP = [
+    "36T2G4",
+    "528474",
+    "2T5P63",
+    "463W52",
+    "7P3524",
+    "25T364",
+]
+BLOCK_PITCH = 60.0  # block plus one street
+STREET_WIDTH = 12.0
+SIDEWALK = 2.0
+GROUND_SIZE = 440.0
+LOT_GAP = 4.0
+BUILDING_COLOURS = [
+    "#8c8c94", "#a39482", "#6f7d8c", "#b5a99a", "#7a6a5f", "#94a3a8", "#5f6670", "#c2b8a3",
+]
+GROUND_COLOUR = "#5a5a55"
+STREET_COLOUR = "#2e2e33"
+WATER_COLOUR = "#2f6fa8"
+GRASS_COLOUR = "#4f8f3a"
+PLAZA_COLOUR = "#9a968c"
+
+ROWS = len(CITY_MAP)
+COLS = len(CITY_MAP[0])
+CITY_HALF = ROWS * BLOCK_PITCH / 2  # from the centre to the middle of an outer street
+
+
+def block_centre(row, col):
+    """Centre of block (row, col); row 0 is the northern row."""
+    x = -CITY_HALF + BLOCK_PITCH * (col + 0.5)
+    z = CITY_HALF - BLOCK_PITCH * (row + 0.5)
+    return x, z
+
+
+def street_line(i):
+    """Centre line of the i-th street (0..ROWS), both directions use the same offsets."""
+    return -CITY_HALF + BLOCK_PITCH * i
+
+
+def ground(size, *, navigation=True):
+    """The ground, `size` metres a side, its top at y = 0; walkable for the navigation mesh
+    unless told otherwise."""
+    return solid_box("Ground", (0, -0.5, 0), (size, 1, size), GROUND_COLOUR,
+                     walkable=navigation, obstacle=False)
+
+
+def city():
+    children = [ground(GROUND_SIZE)]
+    streets = []
+    length = 2 * CITY_HALF + STREET_WIDTH
+    for i in range(COLS + 1):
+        streets.append(flat(f"Avenue{i + 1}", (street_line(i), 0), (STREET_WIDTH, length),
+                            STREET_COLOUR))
+    for j in range(ROWS + 1):
+        streets.append(flat(f"Street{j + 1}", (0, street_line(j)), (length, STREET_WIDTH),
+                            STREET_COLOUR, y=0.012))
+    children.append(obj("Streets", children=streets))
+
+    inner = BLOCK_PITCH - STREET_WIDTH - 2 * SIDEWALK
+    lot = (inner - LOT_GAP) / 2
+    blocks = []
+    for r, line in enumerate(CITY_MAP):
+        for c, kind in enumerate(line):
+            x, z = block_centre(r, c)
+            name = f"Block{r + 1}{c + 1}"
+            parts = []
+            if kind == "W":
+                parts.append(flat("Lake", (x, z), (inner, inner), WATER_COLOUR, y=0.02))
+                parts.append(zone("WaterZone", (x, 1, z), (inner, 2, inner), "Water", id="water"))
+            elif kind == "G":
+                parts.append(flat("Lawn", (x, z), (inner, inner), GRASS_COLOUR, y=0.02))
+                parts.append(zone("GrassZone", (x, 1, z), (inner, 2, inner), "Grass", id="grass"))
+            elif kind == "P":
+                parts.append(flat("Plaza", (x, z), (inner, inner), PLAZA_COLOUR, y=0.02))
+            elif kind == "T":
+                h = 70 + 40 * unit(name, "tower")
+                parts.append(solid_box("Tower", (x, h / 2, z), (inner - 4, h, inner - 4),
+                                       BUILDING_COLOURS[mix(name) % len(BUILDING_COLOURS)]))
+            else:
+                storeys = int(kind)
+                for k, (dx, dz) in enumerate([(-1, -1), (1, -1), (-1, 1), (1, 1)]):
+                    key = (name, k)
+                    h = 4.0 * storeys * (2 + 2 * unit(*key, "h"))
+                    w = lot - 3 * unit(*key, "w")
+                    d = lot - 3 * unit(*key, "d")
+                    cx = x + dx * (lot + LOT_GAP) / 2
+                    cz = z + dz * (lot + LOT_GAP) / 2
+                    colour = BUILDING_COLOURS[mix(*key) % len(BUILDING_COLOURS)]
+                    parts.append(solid_box(f"Building{k + 1}", (cx, h / 2, cz), (w, h, d), colour))
+            blocks.append(obj(name, children=parts))
+    children.append(obj("Blocks", children=blocks))
+    return obj("City", children=children)
+
+
+def problems():
+    return [f"city map row {row!r} is not {COLS} blocks wide"
+            for row in CITY_MAP if len(row) != COLS]
