@@ -8,16 +8,50 @@ namespace ember {
 
 Lifeline* Transform::lifeline() const { return owner_->lifeline(); }
 
+void Transform::touch() {
+    version_ = ++sVersionCounter;
+    hierarchyVersion_ = version_;
+    if (worldStale_) return;  // the subtree is stale already
+    worldStale_ = true;
+    for (Transform* c : children_) c->invalidate(version_);
+}
+
+void Transform::invalidate(std::uint64_t stamp) {
+    if (worldStale_) return;
+    worldStale_ = true;
+    hierarchyVersion_ = stamp;
+    for (Transform* c : children_) c->invalidate(stamp);
+}
+
+void Transform::updateWorld() const {
+    if (!worldStale_) return;
+    if (parent_) {
+        parent_->updateWorld();
+        const Transform& p = *parent_;
+        worldPosition_ = p.worldPosition_ + p.worldRotation_ * Vector3::scale(p.worldScale_, localPosition_);
+        worldRotation_ = p.worldRotation_ * localRotation_;
+        worldScale_ = Vector3::scale(p.worldScale_, localScale_);
+    } else {
+        worldPosition_ = localPosition_;
+        worldRotation_ = localRotation_;
+        worldScale_ = localScale_;
+    }
+    worldStale_ = false;
+}
+
 Vector3 Transform::position() const {
-    return parent_ ? parent_->transformPoint(localPosition_) : localPosition_;
+    updateWorld();
+    return worldPosition_;
 }
 
 Quaternion Transform::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+    updateWorld();
+    return worldRotation_;
 }
 
 Vector3 Transform::lossyScale() const {
-    return parent_ ? Vector3::scale(parent_->lossyScale(), localScale_) : localScale_;
+    updateWorld();
+    return worldScale_;
 }
 
 void Transform::setPosition(const Vector3& p) {
@@ -108,13 +142,6 @@ Transform* Transform::find(std::string_view path) const {
         path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
     }
     return const_cast<Transform*>(t);
-}
-
-std::uint64_t Transform::hierarchyVersion() const {
-    std::uint64_t v = version_;
-    for (const Transform* t = parent_; t; t = t->parent_)
-        if (t->version_ > v) v = t->version_;
-    return v;
 }
 
 bool Transform::isChildOf(const Transform& ancestor) const {

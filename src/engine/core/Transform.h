@@ -1,5 +1,8 @@
 #pragma once
-// Position, rotation and scale of a scene object relative to its parent.
+// Position, rotation and scale of a scene object relative to its parent. The world pose is
+// cached: a change marks the transform and its subtree stale (stopping at parts already
+// stale), and a read recomputes only the stale chain above it, so reads cost the same at
+// any depth.
 
 #include <cstdint>
 #include <string_view>
@@ -82,15 +85,26 @@ public:
 
     // Change stamps, so systems that mirror poses (physics) notice moves made by code
     // without comparing poses. Every change of the local pose, scale or parent takes a
-    // new, higher stamp from one counter; the highest stamp over a transform and its
-    // parents therefore rises whenever its world pose may have changed.
+    // new, higher stamp from one counter. hierarchyVersion() changes whenever the world
+    // pose may have changed since it was last read: a move of a parent gives the subtree
+    // its stamp.
     std::uint64_t version() const { return version_; }
-    std::uint64_t hierarchyVersion() const;
+    std::uint64_t hierarchyVersion() const { return hierarchyVersion_; }
     // The newest stamp handed out anywhere.
     static std::uint64_t latestVersion() { return sVersionCounter; }
 
 private:
-    void touch() { version_ = ++sVersionCounter; }
+    void touch();
+    // Marks a descendant's world pose stale, with the stamp of the change above it.
+    void invalidate(std::uint64_t stamp);
+    void updateWorld() const;
+    // Sets the local pose as it is, without renormalising (copies of objects).
+    void setLocalPose(const Vector3& p, const Quaternion& q, const Vector3& s) {
+        localPosition_ = p;
+        localRotation_ = q;
+        localScale_ = s;
+        touch();
+    }
     static inline std::uint64_t sVersionCounter = 0;
 
     friend class GameObject;
@@ -102,6 +116,13 @@ private:
     Quaternion localRotation_ = Quaternion::identity();
     Vector3 localScale_ = Vector3::one();
     std::uint64_t version_ = ++sVersionCounter;
+    std::uint64_t hierarchyVersion_ = version_;
+    // The world pose, valid while worldStale_ is false. A stale transform's subtree is
+    // stale too.
+    mutable Vector3 worldPosition_;
+    mutable Quaternion worldRotation_;
+    mutable Vector3 worldScale_;
+    mutable bool worldStale_ = true;
 };
 
 }  // namespace ember

@@ -195,7 +195,27 @@ void World::finishConstruction(GameObject& root) {
     }
 }
 
+const std::vector<const std::vector<Component*>*>& World::bucketsOf(const TypeInfo& type) const {
+    auto it = typeQueries_.find(&type);
+    if (it != typeQueries_.end()) return it->second;
+    std::vector<std::pair<const TypeInfo*, const std::vector<Component*>*>> found;
+    for (auto& [t, list] : byType_)
+        if (t->isA(type)) found.emplace_back(t, &list);
+    // The same order every run, whatever the map's: by class name.
+    std::sort(found.begin(), found.end(), [](auto& a, auto& b) { return a.first->name() < b.first->name(); });
+    std::vector<const std::vector<Component*>*> lists;
+    for (auto& f : found) lists.push_back(f.second);
+    return typeQueries_.emplace(&type, std::move(lists)).first->second;
+}
+
+bool World::wanted(const Component& c, bool includeInactive) {
+    return !c.owner_->destroyPending_ && (includeInactive || c.owner_->activeInHierarchy());
+}
+
 void World::componentAttached(Component& c) {
+    auto [bucket, added] = byType_.try_emplace(&c.type());
+    if (added) typeQueries_.clear();
+    bucket->second.push_back(&c);
     const std::uint32_t p = c.phases_;
     if (p & kPhaseFixedUpdate) fixedList_.push_back(&c);
     if (p & kPhaseUpdate) updateList_.push_back(&c);
@@ -284,9 +304,8 @@ GameObject& World::cloneTree(const GameObject& original, Transform* parent,
     copy.tag_ = original.tag_;
     copy.layer_ = original.layer_;
     copy.activeSelf_ = original.activeSelf_;
-    copy.transform_.localPosition_ = original.transform_.localPosition_;
-    copy.transform_.localRotation_ = original.transform_.localRotation_;
-    copy.transform_.localScale_ = original.transform_.localScale_;
+    copy.transform_.setLocalPose(original.transform_.localPosition_, original.transform_.localRotation_,
+                                 original.transform_.localScale_);
     pairs.emplace_back(&original, &copy);
     for (auto& c : original.components_) {
         if (c->destroyPending_) continue;
@@ -317,8 +336,8 @@ GameObject& World::copyConstructing(const GameObject& original, Transform* paren
 GameObject& World::instantiate(const GameObject& original, Transform* parent) {
     GameObject& root = copyConstructing(original, parent);
     if (!parent && original.transform_.parent()) {
-        root.transform_.localPosition_ = original.transform_.position();
-        root.transform_.localRotation_ = original.transform_.rotation();
+        root.transform_.setLocalPose(original.transform_.position(), original.transform_.rotation(),
+                                     root.transform_.localScale_);
     }
     finishConstruction(root);
     return root;
@@ -409,6 +428,10 @@ void World::destroyNow(std::vector<GameObject*> objects, std::vector<Component*>
     }
     for (Component* c : comps) c->removed_ = true;
     auto gone = [](Component* c) { return c->removed_; };
+    std::vector<const TypeInfo*> types;
+    for (Component* c : comps)
+        if (std::find(types.begin(), types.end(), &c->type()) == types.end()) types.push_back(&c->type());
+    for (const TypeInfo* t : types) std::erase_if(byType_[t], gone);
     std::erase_if(fixedList_, gone);
     std::erase_if(updateList_, gone);
     std::erase_if(lateList_, gone);

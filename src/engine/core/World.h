@@ -96,19 +96,21 @@ public:
     GameObject* find(std::string_view nameOrPath) const;
     GameObject* findWithTag(std::string_view tag) const;
     std::vector<GameObject*> findObjectsWithTag(std::string_view tag) const;
+    // By type, from a registry of live components by class, not a scan of every object.
+    // Order: by class, then in the order the components were added.
     template <class T>
     T* findObjectOfType(bool includeInactive = false) const {
-        for (auto& o : objects_)
-            if (!o->destroyPending_ && (includeInactive || o->activeInHierarchy()))
-                if (T* t = o->getComponent<T>()) return t;
+        for (const std::vector<Component*>* bucket : bucketsOf(T::staticType()))
+            for (Component* c : *bucket)
+                if (wanted(*c, includeInactive)) return static_cast<T*>(c);
         return nullptr;
     }
     template <class T>
     std::vector<T*> findObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
-        for (auto& o : objects_)
-            if (!o->destroyPending_ && (includeInactive || o->activeInHierarchy()))
-                for (T* t : o->getComponents<T>()) out.push_back(t);
+        for (const std::vector<Component*>* bucket : bucketsOf(T::staticType()))
+            for (Component* c : *bucket)
+                if (wanted(*c, includeInactive)) out.push_back(static_cast<T*>(c));
         return out;
     }
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
@@ -192,6 +194,9 @@ private:
     void runRoutines();
     bool resumeRoutine(RoutineEntry& e);
     void runSteps(FramePhase phase, float dt);
+    // The registry's lists of the class and of every class derived from it.
+    const std::vector<const std::vector<Component*>*>& bucketsOf(const TypeInfo& type) const;
+    static bool wanted(const Component& c, bool includeInactive);
     void mergePendingSteps();
     void processDestroys();
     void destroyNow(std::vector<GameObject*> objects, std::vector<Component*> components);
@@ -212,6 +217,10 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> fixedList_, updateList_, lateList_;
+    // Live components by their exact class (map nodes keep the lists in place), and the
+    // answers of bucketsOf, forgotten whenever a class gets its first component.
+    std::unordered_map<const TypeInfo*, std::vector<Component*>> byType_;
+    mutable std::unordered_map<const TypeInfo*, std::vector<const std::vector<Component*>*>> typeQueries_;
     std::vector<Component*> pendingStart_;
     std::priority_queue<InvokeEntry, std::vector<InvokeEntry>, std::greater<>> invokeQueue_;
     std::uint64_t invokeSeq_ = 0;

@@ -324,5 +324,20 @@ TEST_F(WorldTest, FindsTheOneInstanceOfAType) {
     EXPECT_EQ(world.findObjectOfType<Counter>(true), c);
 }
 
+TEST_F(WorldTest, LookupsByTypeSeeSubclassesAndForgetDestroyedComponents) {
+    GameObject& a = world.createObject("a");
+    auto* counter = a.addComponent<Counter>();
+    auto* p = probe("p").gameObject().getComponent<Probe>();
+    EXPECT_EQ(world.findObjectsOfType<Behaviour>().size(), 2u) << "a base finds its subclasses";
+    world.destroy(*counter);
+    EXPECT_EQ(world.findObjectsOfType<Counter>().size(), 1u) << "until the end of the frame";
+    world.frame(kFrame);
+    EXPECT_TRUE(world.findObjectsOfType<Counter>().empty());
+    // A class whose first component comes after a lookup is still found.
+    world.createObject("late").addComponent<Singleton>();
+    EXPECT_EQ(world.findObjectsOfType<Behaviour>().size(), 2u);
+    EXPECT_EQ(world.findObjectOfType<Probe>(), p);
+}
+
 }  // namespace
 }  // namespace ember::test
