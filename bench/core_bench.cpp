@@ -1,4 +1,4 @@
-// Frame dispatch and delayed calls of the engine core.
+// Frame dispatch, delayed calls and world poses of the engine core.
 
 #include <benchmark/benchmark.h>
 
@@ -55,6 +55,45 @@ void BM_DelayedCalls(benchmark::State& state) {
     state.counters["ns_per_call"] = nsPerItem(state, n);
 }
 BENCHMARK(BM_DelayedCalls)->Arg(10000)->Arg(20000)->Unit(benchmark::kMicrosecond);
+
+// A chain of N transforms, each turned and moved a little against its parent.
+std::vector<Transform*> chain(World& world, int depth) {
+    std::vector<Transform*> out;
+    Transform* parent = nullptr;
+    for (int i = 0; i < depth; ++i) {
+        Transform& t = world.createObject("link", parent).transform();
+        t.setLocalPosition({0.1f, 0.2f, 0.3f});
+        t.setLocalEulerAngles({1, 2, 3});
+        out.push_back(&t);
+        parent = &t;
+    }
+    return out;
+}
+
+// The world position of the deepest of N, moved itself each time (a limb, a muzzle).
+void BM_WorldPosition(benchmark::State& state) {
+    World world;
+    auto links = chain(world, static_cast<int>(state.range(0)));
+    Transform& leaf = *links.back();
+    float x = 0;
+    for (auto _ : state) {
+        leaf.setLocalPosition({x += 1e-3f, 0.2f, 0.3f});
+        benchmark::DoNotOptimize(leaf.position());
+    }
+}
+BENCHMARK(BM_WorldPosition)->Arg(4)->Arg(8)->Arg(16)->Arg(32);
+
+// The same after the root of the chain moved: the whole chain is worked out once.
+void BM_WorldPositionAfterRootMove(benchmark::State& state) {
+    World world;
+    auto links = chain(world, static_cast<int>(state.range(0)));
+    float x = 0;
+    for (auto _ : state) {
+        links.front()->setLocalPosition({x += 1e-3f, 0, 0});
+        benchmark::DoNotOptimize(links.back()->position());
+    }
+}
+BENCHMARK(BM_WorldPositionAfterRootMove)->Arg(4)->Arg(8)->Arg(16)->Arg(32);
 
 }  // namespace
 }  // namespace ember
