@@ -1,8 +1,11 @@
 #pragma once
-// Animator parameters (bool, trigger, float, integer), playback speed and IK goals. Models
-// are simple shapes: the renderer poses them from these values; no clips are needed.
+// Animator parameters (bool, trigger, float, integer), playback speed, IK goals and, when
+// it names a controller (assets/animations, AnimationLoader.h), the controller's states and
+// clips. Characters are simple shapes that the renderer poses from the parameters; they need
+// no controller, and an animator without one only keeps its values.
 
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -13,12 +16,33 @@
 
 namespace ember {
 
+class AnimatorController;
+class AnimatorPlayer;
+
+// What an Animator's "controller" field holds: the name in scene data and that controller,
+// loaded while the field is read, so a scene naming a missing or bad one does not load.
+struct ControllerAsset {
+    std::string name;
+    std::shared_ptr<const AnimatorController> controller;
+};
+
+template <>
+struct FieldCodec<ControllerAsset> {
+    static std::string name() { return "animation controller name"; }
+    static void read(const nlohmann::json& j, ControllerAsset& v, ReferenceResolver&);
+    static nlohmann::json write(const ControllerAsset& v) { return v.name; }
+    static void copy(ControllerAsset& d, const ControllerAsset& s, const ReferenceRemap&) { d = s; }
+};
+
 enum class IKGoal { LeftFoot, RightFoot, LeftHand, RightHand, Count };
 
 class Animator : public Component {
     EMBER_COMPONENT(Animator, Component)
 
 public:
+    Animator();
+    ~Animator() override;
+
     void onEnable() override;
     void onDisable() override;
 
@@ -34,11 +58,23 @@ public:
     void setInteger(std::string_view name, int value) { ints_[std::string(name)] = value; }
     int getInteger(std::string_view name) const;
 
-    // Starts a named state at once (the renderer shows it).
-    void play(std::string_view state) { state_ = state; }
+    // Jumps to a state of the controller at once, cutting any cross-fade (an unknown state is
+    // refused with a log line). Without a controller the name is only kept.
+    void play(std::string_view state);
+    // The current state's name ("" before a controller has started and nothing was played).
     const std::string& state() const { return state_; }
 
-    float speed = 1;
+    float speed = 1;  // scales playback, >= 0
+    // Plays on real time, so it animates while the game is paused (menus); otherwise a paused
+    // game freezes it: no time passes and no transition fires.
+    bool unscaledTime = false;
+
+    const AnimatorController* controller() const { return controller_.controller.get(); }
+    // Plays another controller from its default state; null: none.
+    void setController(std::shared_ptr<const AnimatorController> controller);
+    // How far the current state is through its clip: 1 = one play, counting on through loops.
+    float normalizedTime() const;
+    bool inTransition() const;
 
     // Inverse kinematics, set during onAnimatorIK.
     void setIKPosition(IKGoal goal, const Vector3& position) { goal_(goal).position = position; }
@@ -58,6 +94,11 @@ public:
     const std::map<std::string, float, std::less<>>& floats() const { return floats_; }
 
 private:
+    friend class AnimatorPlayer;
+    friend class AnimationSystem;
+    // One frame of the controller; dt in seconds of this animator's time.
+    void animate(float dt);
+
     struct Goal {
         Vector3 position = Vector3::zero();
         Quaternion rotation = Quaternion::identity();
@@ -70,6 +111,8 @@ private:
     std::map<std::string, float, std::less<>> floats_;
     std::map<std::string, int, std::less<>> ints_;
     std::string state_;
+    ControllerAsset controller_;
+    std::unique_ptr<AnimatorPlayer> player_;  // made when the controller first plays
     Goal goals_[static_cast<std::size_t>(IKGoal::Count)];
     Vector3 lookAt_ = Vector3::zero();
     float lookAtWeight_ = 0;

@@ -1,8 +1,11 @@
 #pragma once
-// The application: quitting with its event, opening web addresses, screen orientation.
+// The application: quitting with its event, opening web addresses, screen orientation,
+// where the assets are.
 
+#include <filesystem>
 #include <functional>
 #include <map>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +36,17 @@ public:
     ScreenOrientation orientation() const { return orientation_; }
     void setOrientation(ScreenOrientation o) { orientation_ = o; }
 
+    // The assets folder (scenes, templates, animations, ...); the scene manager sets it.
+    const std::filesystem::path& assetsDir() const { return assetsDir_; }
+    void setAssetsDir(std::filesystem::path dir) { assetsDir_ = std::move(dir); }
+
+    // The strict JSON file reader (LoadError naming the file), for asset readers outside
+    // the scene folder. The scene folder owns the reader today and lends it here when the
+    // program starts; once the reader lives in core this goes.
+    using JsonFileReader = nlohmann::json (*)(const std::filesystem::path& file);
+    static nlohmann::json readJsonFile(const std::filesystem::path& file);
+    static void lendJsonFileReader(JsonFileReader reader);
+
 private:
     bool quitRequested_ = false;
     std::map<int, std::function<void()>> quitting_;
@@ -40,8 +54,13 @@ private:
     UrlOpener opener_;
     std::vector<std::string> opened_;
     ScreenOrientation orientation_ = ScreenOrientation::LandscapeLeft;
+    std::filesystem::path assetsDir_;
 };
 
 bool isWebAddress(std::string_view url);
+
+// Asset names (scenes, templates, controllers) are plain words: letters, digits, '_', '-'
+// and ' ', so a name never leaves its folder.
+bool isSafeAssetName(std::string_view name);
 
 }  // namespace ember

@@ -227,6 +227,17 @@ struct FieldCodec<std::array<V, N>> {
     }
 };
 
+namespace detail {
+template <class V>
+constexpr FieldValueKind fieldValueKind() {
+    if constexpr (std::is_same_v<V, float>) return FieldValueKind::Float;
+    else if constexpr (std::is_same_v<V, Vector2>) return FieldValueKind::Vector2;
+    else if constexpr (std::is_same_v<V, Vector3>) return FieldValueKind::Vector3;
+    else if constexpr (std::is_same_v<V, Color>) return FieldValueKind::Color;
+    else return FieldValueKind::Other;
+}
+}  // namespace detail
+
 template <class T>
 class Reflect {
 public:
@@ -238,6 +249,10 @@ public:
         FieldInfo f;
         f.name = std::move(name);
         f.typeName = FieldCodec<V>::name();
+        if constexpr (detail::fieldValueKind<V>() != FieldValueKind::Other) {
+            f.access.kind = detail::fieldValueKind<V>();
+            f.access.address = [member](Component& c) -> void* { return &(static_cast<T&>(c).*member); };
+        }
         f.read = [member](Component& c, const nlohmann::json& j, ReferenceResolver& r) {
             FieldCodec<V>::read(j, static_cast<T&>(c).*member, r);
         };

@@ -44,9 +44,20 @@ public:
     virtual Component* map(Component* original) const = 0;
 };
 
+// Direct access to a field of plain numbers, for readers that find the field by name once
+// and then read and write it every frame without going through JSON (animation).
+enum class FieldValueKind : std::uint8_t { Other, Float, Vector2, Vector3, Color };
+struct FieldAccess {
+    FieldValueKind kind = FieldValueKind::Other;
+    // Where the field's value lives in a component of the described class (a float, a
+    // Vector2, a Vector3 or a Color as kind says); empty for Other.
+    std::function<void*(Component&)> address;
+};
+
 struct FieldInfo {
     std::string name;
     std::string typeName;
+    FieldAccess access;
     std::function<void(Component&, const nlohmann::json&, ReferenceResolver&)> read;
     std::function<nlohmann::json(const Component&)> write;
     std::function<void(Component& dst, const Component& src, const ReferenceRemap&)> copy;

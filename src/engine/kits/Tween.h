@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "engine/kits/Ease.h"
+#include "engine/math/Ease.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 

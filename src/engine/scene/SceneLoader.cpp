@@ -6,6 +6,7 @@
 #include <set>
 #include <sstream>
 
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/TypeInfo.h"
 #include "engine/core/World.h"
@@ -44,6 +45,11 @@ json readJsonFile(const std::filesystem::path& file) {
 }
 
 namespace {
+
+// Asset readers outside this folder (animation controllers) read through core, which has no
+// reader of its own yet.
+[[maybe_unused]] const bool kJsonReaderLent =
+    (Application::lendJsonFileReader(&readJsonFile), true);
 
 const std::set<std::string, std::less<>> kObjectKeys = {
     "name", "id", "tag", "layer", "active", "transform", "components", "children", "template"};

@@ -10,14 +10,6 @@
 
 namespace ember {
 
-bool isSafeAssetName(std::string_view name) {
-    if (name.empty() || name.size() > 100 || name.front() == ' ') return false;
-    return std::all_of(name.begin(), name.end(), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-               c == '_' || c == '-' || c == ' ';
-    });
-}
-
 SceneManager::SceneManager(World& world)
     : world_(world), templates_(std::make_unique<TemplateLibrary>(world, "templates")) {
     world.addFrameStep(frame::kSceneLoad, [this](float) { performPendingLoad(); });
@@ -26,12 +18,16 @@ SceneManager::SceneManager(World& world)
 SceneManager::~SceneManager() = default;
 
 void SceneManager::setAssetsDir(std::filesystem::path dir) {
-    assetsDir_ = std::move(dir);
-    templates_ = std::make_unique<TemplateLibrary>(world_, assetsDir_ / "templates");
+    world_.application().setAssetsDir(std::move(dir));
+    templates_ = std::make_unique<TemplateLibrary>(world_, assetsDir() / "templates");
+}
+
+const std::filesystem::path& SceneManager::assetsDir() const {
+    return world_.application().assetsDir();
 }
 
 void SceneManager::loadBuildSettings() {
-    const auto file = assetsDir_ / "config" / "scenes.json";
+    const auto file = assetsDir() / "config" / "scenes.json";
     nlohmann::json data = readJsonFile(file);
     if (!data.is_object() || !data.contains("scenes") || !data["scenes"].is_array() || data.size() != 1)
         throw LoadError(file.string() + ": expected {\"scenes\": [names in build order]}");
@@ -50,7 +46,7 @@ int SceneManager::buildIndexOf(std::string_view name) const {
 }
 
 std::filesystem::path SceneManager::sceneFile(std::string_view name) const {
-    return assetsDir_ / "scenes" / (std::string(name) + ".json");
+    return assetsDir() / "scenes" / (std::string(name) + ".json");
 }
 
 void SceneManager::loadScene(std::string_view name) {

@@ -21,7 +21,8 @@ public:
     ~SceneManager() override;
 
     void setAssetsDir(std::filesystem::path dir);
-    const std::filesystem::path& assetsDir() const { return assetsDir_; }
+    // The application's assets folder (Application::assetsDir), written here.
+    const std::filesystem::path& assetsDir() const;
 
     // The build settings' ordered scene list (assets/config/scenes.json); strict.
     void loadBuildSettings();
@@ -45,14 +46,10 @@ public:
 
 private:
     World& world_;
-    std::filesystem::path assetsDir_;
     std::vector<std::string> buildScenes_;
     std::string active_;
     std::string pending_;
     std::unique_ptr<TemplateLibrary> templates_;
 };
-
-// Scene and template names are plain words: letters, digits, '_', '-' and ' '.
-bool isSafeAssetName(std::string_view name);
 
 }  // namespace ember

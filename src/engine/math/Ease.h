@@ -1,6 +1,11 @@
 #pragma once
 // Easing curves: progress 0..1 in, eased progress out (0 at 0, 1 at 1; Back and Elastic
-// overshoot in between).
+// overshoot in between). Tweens and animation clips share them; data names them as the
+// enumerators are spelt ("InOutSine").
+
+#include <optional>
+#include <string>
+#include <string_view>
 
 namespace ember {
 
@@ -22,5 +27,9 @@ enum class Ease {
 };
 
 float applyEase(Ease ease, float t);
+
+std::optional<Ease> easeFromName(std::string_view name);
+// Every name easeFromName knows, comma separated, for error messages.
+std::string easeNames();
 
 }  // namespace ember

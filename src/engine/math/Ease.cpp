@@ -1,4 +1,4 @@
-#include "engine/kits/Ease.h"
+#include "engine/math/Ease.h"
 
 #include <cmath>
 
@@ -7,6 +7,20 @@
 namespace ember {
 
 namespace {
+
+struct EaseName {
+    Ease ease;
+    const char* name;
+};
+constexpr EaseName kEaseNames[] = {
+    {Ease::Linear, "Linear"},         {Ease::InQuad, "InQuad"},
+    {Ease::OutQuad, "OutQuad"},       {Ease::InOutQuad, "InOutQuad"},
+    {Ease::InCubic, "InCubic"},       {Ease::OutCubic, "OutCubic"},
+    {Ease::InOutCubic, "InOutCubic"}, {Ease::InSine, "InSine"},
+    {Ease::OutSine, "OutSine"},       {Ease::InOutSine, "InOutSine"},
+    {Ease::InBack, "InBack"},         {Ease::OutBack, "OutBack"},
+    {Ease::OutBounce, "OutBounce"},   {Ease::OutElastic, "OutElastic"},
+};
 
 float outBounce(float t) {
     constexpr float n = 7.5625f, d = 2.75f;
@@ -56,6 +70,18 @@ float applyEase(Ease ease, float t) {
             return std::pow(2.0f, -10 * t) * std::sin((t * 10 - 0.75f) * (2 * kPi / 3)) + 1;
     }
     return t;
+}
+
+std::optional<Ease> easeFromName(std::string_view name) {
+    for (const EaseName& e : kEaseNames)
+        if (name == e.name) return e.ease;
+    return std::nullopt;
+}
+
+std::string easeNames() {
+    std::string out;
+    for (const EaseName& e : kEaseNames) out += (out.empty() ? "" : ", ") + std::string(e.name);
+    return out;
 }
 
 }  // namespace ember
