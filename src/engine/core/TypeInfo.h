@@ -46,7 +46,9 @@ public:
 
 struct FieldInfo {
     std::string name;
-    std::string typeName;
+    std::string typeName;  // what data gives, limits included: "number 0..1"
+    std::string limits;    // of the field's check, empty without one
+    // Reading checks the value and goes through the field's setter, if it has them.
     std::function<void(Component&, const nlohmann::json&, ReferenceResolver&)> read;
     std::function<nlohmann::json(const Component&)> write;
     std::function<void(Component& dst, const Component& src, const ReferenceRemap&)> copy;
