@@ -96,8 +96,8 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
             ok = v && parseNumber(*v, s) && std::isfinite(s) && s >= 0 && s <= kMaxSeconds;
             if (ok) o.seconds = s;
             else if (v)
-                r.error = flag + ": expected a number of seconds 0.." + std::to_string(static_cast<int>(kMaxSeconds)) +
-                          ", got \"" + *v + "\"";
+                r.error = flag + ": expected a number of seconds 0.." +
+                          std::to_string(static_cast<int>(kMaxSeconds)) + ", got \"" + *v + "\"";
         } else if (flag == "--seed") {
             const std::string* v = value();
             unsigned long long s;

@@ -19,8 +19,8 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
 #include "engine/kits/analytics/AnalyticsClient.h"
-#include "engine/platform/InputBindings.h"
 #include "engine/platform/DesktopUrlOpener.h"
+#include "engine/platform/InputBindings.h"
 #include "engine/platform/ProcessStats.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/StoredSettings.h"
@@ -207,7 +207,8 @@ int runGame(const Options& options) {
             display->window().setFocusListener([&world](bool focused) {
                 if (!focused) pauseForFocusLoss(world);
             });
-            devices = std::make_unique<PlayerDevices>(world, display->window(), std::move(bindings));
+            devices =
+                std::make_unique<PlayerDevices>(world, display->window(), std::move(bindings));
         }
     }
 

@@ -9,7 +9,8 @@
 
 namespace ember::app {
 
-PlayerDevices::PlayerDevices(World& world, Window& window, InputBindings bindings) : window_(window) {
+PlayerDevices::PlayerDevices(World& world, Window& window, InputBindings bindings)
+    : window_(window) {
     input_ = std::make_shared<DeviceInput>(std::move(bindings));
     std::string error;
     if (!input_->openGamepads(error)) std::fprintf(stderr, "embercity: %s\n", error.c_str());

@@ -35,7 +35,8 @@ void GameConstants::applyBuildSettings(const nlohmann::json& settings) {
     if (!settings.is_object())
         throw std::runtime_error(std::string("build settings must be a JSON object, not ") +
                                  settings.type_name());
-    refuseUnknownKeys(settings, {"packageName", "moreAppsLink", "storeDetailsPrefix", "privacyPolicyLink"},
+    refuseUnknownKeys(settings,
+                      {"packageName", "moreAppsLink", "storeDetailsPrefix", "privacyPolicyLink"},
                       "build settings");
     std::string package = requiredString(settings, "packageName", false);
     std::string moreApps = requiredString(settings, "moreAppsLink", true);

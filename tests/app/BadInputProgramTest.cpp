@@ -62,7 +62,9 @@ struct BadInput {
     bool usage = false;
 };
 
-void PrintTo(const BadInput& b, std::ostream* os) { *os << b.name; }
+void PrintTo(const BadInput& b, std::ostream* os) {
+    *os << b.name;
+}
 
 std::string replaced(const fs::path& file, const std::string& from, const std::string& to) {
     std::string text = readBytes(file);
@@ -82,8 +84,8 @@ class BadInputProgram : public ::testing::TestWithParam<BadInput> {
         run.data = tmp.path() / "data";
         fs::copy(fs::path(EMBER_SOURCE_DIR) / "assets", run.assets, fs::copy_options::recursive);
         fs::create_directories(run.data);
-        run.args = {"--headless", "--seconds", "0.2", "--scene", "Sandbox", "--assets", run.assets.string(),
-                    "--data-dir", run.data.string()};
+        run.args = {"--headless", "--seconds",         "0.2",        "--scene",        "Sandbox",
+                    "--assets",   run.assets.string(), "--data-dir", run.data.string()};
     }
     void TearDown() override {
         std::error_code ec;
@@ -97,7 +99,8 @@ TEST_P(BadInputProgram, IsRefusedInOneLineNamingTheFile) {
     const BadInput& c = GetParam();
     const std::string mention = c.spoil(run);
     const ProgramOutcome r = runProgram(EMBERCITY_BINARY, run.args, run.dir, run.unprivileged);
-    if (r.status == 126 && run.unprivileged) GTEST_SKIP() << "running as root and root cannot be given up";
+    if (r.status == 126 && run.unprivileged)
+        GTEST_SKIP() << "running as root and root cannot be given up";
     EXPECT_EQ(r.status, c.status) << r.err.substr(0, 2000);
     EXPECT_THAT(r.err, HasSubstr(mention));
     std::string err = r.err;
@@ -120,7 +123,8 @@ const BadInput kCases[] = {
      [](Start& r) {
          writeBytes(r.data / kUserBindings, R"({"mouse": {"lookRate": 1e400}})");
          return (r.data / kUserBindings).string() +
-                ": line 1, column 24: number \"1e400\" is beyond the range of a double (default bindings kept)";
+                ": line 1, column 24: number \"1e400\" is beyond the range of a double (default "
+                "bindings kept)";
      },
      0},
     {"NumberInTheBuildSettings",
@@ -153,8 +157,8 @@ const BadInput kCases[] = {
     {"SceneLargerThanTheLimit",
      [](Start& r) {
          fs::resize_file(r.sandbox(), ember::kMaxDataFileBytes + 1);  // sparse: costs no disk
-         return r.sandbox().string() + ": is larger than the limit of " + std::to_string(ember::kMaxDataFileBytes) +
-                " bytes";
+         return r.sandbox().string() + ": is larger than the limit of " +
+                std::to_string(ember::kMaxDataFileBytes) + " bytes";
      }},
     // Repeated and unknown keys in each configuration file.
     {"RepeatedKeyInTheBindings",
@@ -177,7 +181,8 @@ const BadInput kCases[] = {
     {"UnknownKeyInThePlayersBindings",
      [](Start& r) {
          writeBytes(r.data / kUserBindings, R"({"gamepad": {"deadzone": 0.1}})");
-         return (r.data / kUserBindings).string() + ": gamepad.deadzone: unknown field (default bindings kept)";
+         return (r.data / kUserBindings).string() +
+                ": gamepad.deadzone: unknown field (default bindings kept)";
      },
      0},
     {"RepeatedKeyInTheBuildSettings",
@@ -215,12 +220,14 @@ const BadInput kCases[] = {
     {"ScriptWithAnUnknownAxis",
      [](Start& r) {
          return r.script("1 axis Sideways 1 2\n").string() +
-                ": line 1: unknown axis \"Sideways\" (known: Camera X, Camera Y, Horizontal, Mouse X, Mouse Y, "
+                ": line 1: unknown axis \"Sideways\" (known: Camera X, Camera Y, Horizontal, Mouse "
+                "X, Mouse Y, "
                 "Vertical)";
      }},
     {"ScriptWithAnUnknownKey",
      [](Start& r) {
-         return r.script("1 key Esc\n").string() + ": line 1: unknown key \"Esc\" (known: Escape, Space,";
+         return r.script("1 key Esc\n").string() +
+                ": line 1: unknown key \"Esc\" (known: Escape, Space,";
      }},
     {"ScriptWithStrayText",
      [](Start& r) {
@@ -233,18 +240,24 @@ const BadInput kCases[] = {
                 ": line 2: unknown button \"AAAAAAAAAA";
      }},
     // Flags.
-    {"SecondsBeyondADay", [](Start& r) {
+    {"SecondsBeyondADay",
+     [](Start& r) {
          r.args.insert(r.args.end(), {"--seconds", "1e12"});
          return std::string("--seconds: expected a number of seconds 0..86400, got \"1e12\"");
-     }, 2, 1, true},
-    {"FramesPerSecondBeyondAThousand", [](Start& r) {
+     },
+     2, 1, true},
+    {"FramesPerSecondBeyondAThousand",
+     [](Start& r) {
          r.args.insert(r.args.end(), {"--fps", "100000"});
          return std::string("--fps: expected a whole number 1..1000, got \"100000\"");
-     }, 2, 1, true},
-    {"SecondsNotANumber", [](Start& r) {
+     },
+     2, 1, true},
+    {"SecondsNotANumber",
+     [](Start& r) {
          r.args.insert(r.args.end(), {"--seconds", "nan"});
          return std::string("--seconds: expected a number of seconds");
-     }, 2, 1, true},
+     },
+     2, 1, true},
     // Stored settings: a damaged file is kept aside, a read-only one is used as it is.
     {"SettingsTooShortToBeADatabase",
      [](Start& r) {
@@ -256,7 +269,8 @@ const BadInput kCases[] = {
      [](Start& r) {
          r.readOnlySettings(true, false);
          return (r.data / "settings.db").string() +
-                " cannot be written (the file is read-only); its settings are used, but progress will not be saved";
+                " cannot be written (the file is read-only); its settings are used, but progress "
+                "will not be saved";
      },
      0},
     // The analytics queue beside it cannot be written either, and says so.
@@ -264,7 +278,8 @@ const BadInput kCases[] = {
      [](Start& r) {
          r.readOnlySettings(false, true);
          return (r.data / "settings.db").string() +
-                " cannot be written (its folder is read-only); its settings are used, but progress will not be saved";
+                " cannot be written (its folder is read-only); its settings are used, but progress "
+                "will not be saved";
      },
      0, 2},
 };
@@ -277,7 +292,8 @@ TEST(ReadOnlySettingsProgram, AreUsedAndLeftUntouched) {
     TempDir tmp{"embercity-read-only"};
     Start run{tmp.path(), fs::path(EMBER_SOURCE_DIR) / "assets", tmp.path() / "data", {}};
     fs::create_directories(run.data);
-    run.args = {"--headless", "--seconds", "0.2", "--scene", "Sandbox", "--data-dir", run.data.string()};
+    run.args = {"--headless", "--seconds",      "0.2", "--scene", "Sandbox",
+                "--data-dir", run.data.string()};
     run.readOnlySettings(true, false);
     const std::string before = readBytes(run.data / "settings.db");
     const ProgramOutcome r = runProgram(EMBERCITY_BINARY, run.args, run.dir, true);
@@ -288,7 +304,8 @@ TEST(ReadOnlySettingsProgram, AreUsedAndLeftUntouched) {
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(run.data)) names.push_back(e.path().filename());
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"analytics.jsonl", "settings.db"})) << "nothing was left beside it";
+    EXPECT_EQ(names, (std::vector<std::string>{"analytics.jsonl", "settings.db"}))
+        << "nothing was left beside it";
 }
 
 }  // namespace

@@ -14,9 +14,9 @@
 namespace {
 
 namespace fs = std::filesystem;
-using ::testing::HasSubstr;
 using ember::test::ProgramOutcome;
 using ember::test::slurpFile;
+using ::testing::HasSubstr;
 
 class ProgramTest : public ::testing::Test {
 protected:
@@ -45,8 +45,9 @@ TEST_F(ProgramTest, ShortHeadlessRunDumpsTheInitialRunState) {
 }
 
 TEST_F(ProgramTest, RunStateFlagsAreWrittenBeforeTheFirstScene) {
-    ProgramOutcome r = run({"--headless", "--seconds", "0.1", "--data-dir", data(), "--scene", "Sandbox",
-                 "--level", "7", "--hero", "3", "--mode", "1", "--car", "2", "--dump-state"});
+    ProgramOutcome r =
+        run({"--headless", "--seconds", "0.1", "--data-dir", data(), "--scene", "Sandbox",
+             "--level", "7", "--hero", "3", "--mode", "1", "--car", "2", "--dump-state"});
     ASSERT_EQ(r.status, 0) << r.err;
     const auto rs = nlohmann::json::parse(r.out).at("runState");
     EXPECT_EQ(rs.at("activeLevel"), 7);
@@ -89,7 +90,7 @@ TEST_F(ProgramTest, BadSceneDataExitsWithTwoNamingFileObjectAndField) {
     std::ofstream(dir / "assets/scenes/Sandbox.json")
         << R"({"objects": [{"name": "Hero", "components": [{"type": "Animator", "speed": "fast"}]}]})";
     ProgramOutcome r = run({"--headless", "--seconds", "1", "--data-dir", data(), "--assets",
-                 (dir / "assets").string()});
+                            (dir / "assets").string()});
     EXPECT_EQ(r.status, 2);
     EXPECT_THAT(r.err, HasSubstr("Sandbox.json"));
     EXPECT_THAT(r.err, HasSubstr("Hero"));
@@ -100,8 +101,8 @@ TEST_F(ProgramTest, DamagedSettingsAreKeptAsideReportedAndTheGameStarts) {
     const std::string garbage = "this is not a database, just bytes that a crash left behind";
     std::ofstream(dir / "data/settings.db") << garbage;
     const fs::path log = dir / "game.log";
-    ProgramOutcome r = run({"--headless", "--seconds", "0.5", "--data-dir", data(), "--log", log.string(),
-                 "--dump-state"});
+    ProgramOutcome r = run({"--headless", "--seconds", "0.5", "--data-dir", data(), "--log",
+                            log.string(), "--dump-state"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_THAT(slurpFile(log), HasSubstr((dir / "data/settings.db").string()));
     int aside = 0;
@@ -116,7 +117,7 @@ TEST_F(ProgramTest, DamagedSettingsAreKeptAsideReportedAndTheGameStarts) {
 TEST_F(ProgramTest, ScriptCanQuitAndABadScriptNamesItsLine) {
     std::ofstream(dir / "quit.txt") << "# stop early\n0.5 quit\n";
     ProgramOutcome r = run({"--headless", "--seconds", "100", "--data-dir", data(), "--script",
-                     (dir / "quit.txt").string(), "--dump-state"});
+                            (dir / "quit.txt").string(), "--dump-state"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(nlohmann::json::parse(r.out).contains("runState"));
 

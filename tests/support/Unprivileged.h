@@ -17,7 +17,9 @@ namespace ember::test {
 inline constexpr uid_t kNobody = 65534;
 
 // The user the child runs as: whoever runs the tests, or nobody instead of root.
-inline uid_t unprivilegedUser() { return ::geteuid() == 0 ? kNobody : ::geteuid(); }
+inline uid_t unprivilegedUser() {
+    return ::geteuid() == 0 ? kNobody : ::geteuid();
+}
 
 // In a child process about to run code that file modes must bind: gives root up. False if
 // that is not allowed (no CAP_SETUID), and then modes bind nobody here.
@@ -32,15 +34,16 @@ inline void handOver(const std::filesystem::path& root, const std::filesystem::p
     if (::geteuid() != 0) return;
     std::error_code ec;
     ::chmod(root.c_str(), 0755);
-    for (auto p = path; p != root && p.has_parent_path(); p = p.parent_path()) ::chmod(p.c_str(), 0755);
+    for (auto p = path; p != root && p.has_parent_path(); p = p.parent_path())
+        ::chmod(p.c_str(), 0755);
     ::chown(path.c_str(), kNobody, kNobody);
     for (const auto& e : std::filesystem::recursive_directory_iterator(path, ec))
         ::lchown(e.path().c_str(), kNobody, kNobody);
 }
 
 struct ChildReport {
-    bool ran = false;       // false: root could not be given up
-    std::string failures;   // what `body` returned, empty when all was well
+    bool ran = false;      // false: root could not be given up
+    std::string failures;  // what `body` returned, empty when all was well
 };
 
 // Runs `body` in a child without root; it returns its failures as text.
@@ -62,7 +65,8 @@ inline ChildReport runUnprivileged(const std::function<std::string()>& body) {
     ::close(fds[1]);
     ChildReport r;
     char buf[4096];
-    for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;) r.failures.append(buf, static_cast<std::size_t>(n));
+    for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;)
+        r.failures.append(buf, static_cast<std::size_t>(n));
     ::close(fds[0]);
     int status = 0;
     ::waitpid(pid, &status, 0);

@@ -33,11 +33,14 @@ struct NumberLimits {
         if constexpr (std::is_arithmetic_v<V>) {
             return {[l](const V& v) { return l.contains(static_cast<double>(v)); }, text};
         } else if constexpr (std::is_same_v<V, Vector3>) {
-            return {[l](const Vector3& v) { return l.contains(v.x) && l.contains(v.y) && l.contains(v.z); },
+            return {[l](const Vector3& v) {
+                        return l.contains(v.x) && l.contains(v.y) && l.contains(v.z);
+                    },
                     "each " + text};
         } else {
             static_assert(std::is_same_v<V, Vector2>, "number limits fit numbers and vectors");
-            return {[l](const Vector2& v) { return l.contains(v.x) && l.contains(v.y); }, "each " + text};
+            return {[l](const Vector2& v) { return l.contains(v.x) && l.contains(v.y); },
+                    "each " + text};
         }
     }
 };
@@ -53,7 +56,11 @@ inline std::string limitText(double v) {
 inline NumberLimits within(double lo, double hi) {
     return {lo, hi, false, detail::limitText(lo) + ".." + detail::limitText(hi)};
 }
-inline NumberLimits atLeast(double lo) { return {lo, 1e300, false, ">= " + detail::limitText(lo)}; }
-inline NumberLimits above(double lo) { return {lo, 1e300, true, "> " + detail::limitText(lo)}; }
+inline NumberLimits atLeast(double lo) {
+    return {lo, 1e300, false, ">= " + detail::limitText(lo)};
+}
+inline NumberLimits above(double lo) {
+    return {lo, 1e300, true, "> " + detail::limitText(lo)};
+}
 
 }  // namespace ember

@@ -16,7 +16,9 @@ namespace {
 
 using nlohmann::json;
 
-std::string errnoText(int code) { return std::generic_category().message(code); }
+std::string errnoText(int code) {
+    return std::generic_category().message(code);
+}
 
 class FileDescriptor {
   public:
@@ -68,8 +70,10 @@ class StrictBuilder {
 
     bool parse_error(std::size_t position, const std::string& lastToken, const json::exception& e) {
         if (e.id == 406) {  // a number beyond a double
-            const std::size_t start = position >= lastToken.size() ? position - lastToken.size() : 0;
-            error_ = where(start) + ": number " + quote(lastToken) + " is beyond the range of a double";
+            const std::size_t start =
+                position >= lastToken.size() ? position - lastToken.size() : 0;
+            error_ =
+                where(start) + ": number " + quote(lastToken) + " is beyond the range of a double";
             return false;
         }
         // "[json.exception.parse_error.101] parse error at line 1, column 4: ...; last read: '...'"
@@ -107,7 +111,8 @@ class StrictBuilder {
     }
     bool open(json container) {
         if (levels_.size() >= static_cast<std::size_t>(kMaxJsonDepth)) {
-            error_ = "lists and objects nest deeper than " + std::to_string(kMaxJsonDepth) + " levels";
+            error_ =
+                "lists and objects nest deeper than " + std::to_string(kMaxJsonDepth) + " levels";
             return false;
         }
         // Parents are never touched while a child is open, so the pointer stays valid.
@@ -137,9 +142,12 @@ class StrictBuilder {
     // Line and column (from 1) of the character at `offset`.
     std::string where(std::size_t offset) const {
         const std::string_view before = text_.substr(0, std::min(offset, text_.size()));
-        const std::size_t line = 1 + static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n'));
+        const std::size_t line =
+            1 + static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n'));
         const std::size_t lineStart = before.rfind('\n');
-        const std::size_t column = 1 + (lineStart == std::string_view::npos ? before.size() : before.size() - lineStart - 1);
+        const std::size_t column =
+            1 +
+            (lineStart == std::string_view::npos ? before.size() : before.size() - lineStart - 1);
         return "line " + std::to_string(line) + ", column " + std::to_string(column);
     }
 
@@ -179,17 +187,20 @@ std::string readDataFile(const std::filesystem::path& file, std::uintmax_t maxBy
     FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (fd.get() < 0) throw LoadError(name + ": cannot be read (" + errnoText(errno) + ")");
     struct stat st {};
-    if (::fstat(fd.get(), &st) != 0) throw LoadError(name + ": cannot be read (" + errnoText(errno) + ")");
+    if (::fstat(fd.get(), &st) != 0)
+        throw LoadError(name + ": cannot be read (" + errnoText(errno) + ")");
     if (S_ISDIR(st.st_mode)) throw LoadError(name + ": is a folder, not a file");
     if (!S_ISREG(st.st_mode)) throw LoadError(name + ": is not a regular file");
-    const std::string tooLarge = name + ": is larger than the limit of " + std::to_string(maxBytes) + " bytes";
+    const std::string tooLarge =
+        name + ": is larger than the limit of " + std::to_string(maxBytes) + " bytes";
     if (static_cast<std::uintmax_t>(st.st_size) > maxBytes) throw LoadError(tooLarge);
 
     std::string bytes(static_cast<std::size_t>(st.st_size), '\0');
     std::size_t used = 0;
     for (;;) {
         // One byte more than the limit allows, to see a file that grew since fstat.
-        if (bytes.size() - used < 4096) bytes.resize(std::min<std::uintmax_t>(maxBytes + 1, used + 65536));
+        if (bytes.size() - used < 4096)
+            bytes.resize(std::min<std::uintmax_t>(maxBytes + 1, used + 65536));
         if (used == bytes.size()) throw LoadError(tooLarge);
         const ssize_t n = ::read(fd.get(), bytes.data() + used, bytes.size() - used);
         if (n < 0 && errno == EINTR) continue;
@@ -218,8 +229,8 @@ void refuseUnknownKeys(const nlohmann::json& object, std::initializer_list<std::
         if (std::find(known.begin(), known.end(), key) != known.end()) continue;
         std::string names;
         for (std::string_view k : known) names += (names.empty() ? "" : ", ") + std::string(k);
-        throw LoadError(label + ": " + (path.empty() ? "" : path + ": ") + "unknown key " + quote(key) +
-                        " (known: " + names + ")");
+        throw LoadError(label + ": " + (path.empty() ? "" : path + ": ") + "unknown key " +
+                        quote(key) + " (known: " + names + ")");
     }
 }
 

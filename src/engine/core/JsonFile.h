@@ -21,7 +21,8 @@ inline constexpr int kMaxJsonDepth = 256;
 inline constexpr std::size_t kQuotedChars = 40;
 
 // The bytes of a regular file of at most maxBytes; LoadError naming the file otherwise.
-std::string readDataFile(const std::filesystem::path& file, std::uintmax_t maxBytes = kMaxDataFileBytes);
+std::string readDataFile(const std::filesystem::path& file,
+                         std::uintmax_t maxBytes = kMaxDataFileBytes);
 
 // JSON text: syntax errors, numbers beyond a double, nesting deeper than kMaxJsonDepth and
 // a key given twice in one object are each a LoadError starting "label: ".

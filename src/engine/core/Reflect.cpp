@@ -24,8 +24,8 @@ void wrongType(const char* expected, const nlohmann::json& got) {
 }
 
 void outOfRange(const nlohmann::json& got, std::intmax_t lo, std::uintmax_t hi) {
-    throw LoadError("integer " + excerpt(got) + " is beyond the range " + std::to_string(lo) + ".." +
-                    std::to_string(hi));
+    throw LoadError("integer " + excerpt(got) + " is beyond the range " + std::to_string(lo) +
+                    ".." + std::to_string(hi));
 }
 
 float toFloat(const nlohmann::json& number) {
@@ -34,7 +34,6 @@ float toFloat(const nlohmann::json& number) {
         throw LoadError("number " + excerpt(number) + " is beyond the range of a float");
     return static_cast<float>(d);
 }
-
 
 std::vector<float> readFloats(const nlohmann::json& v, std::size_t minCount, std::size_t maxCount,
                               const char* expected) {

@@ -118,8 +118,8 @@ struct FieldCodec<V, std::enable_if_t<std::is_enum_v<V>>> {
                         v = n.value;
                         return;
                     }
-                throw LoadError("unknown name " + excerpt(j) + " (known: " +
-                                detail::enumList(table) + ")");
+                throw LoadError("unknown name " + excerpt(j) +
+                                " (known: " + detail::enumList(table) + ")");
             }
             detail::wrongType(("one of " + detail::enumList(table)).c_str(), j);
         } else {
@@ -300,7 +300,8 @@ public:
                 FieldCodec<V>::read(j, static_cast<T&>(c).*member, r);
             };
             f.copy = [member](Component& d, const Component& s, const ReferenceRemap& m) {
-                FieldCodec<V>::copy(static_cast<T&>(d).*member, static_cast<const T&>(s).*member, m);
+                FieldCodec<V>::copy(static_cast<T&>(d).*member, static_cast<const T&>(s).*member,
+                                    m);
             };
             type_.fields_.push_back(std::move(f));
             return *this;

@@ -24,7 +24,8 @@ std::string_view keyName(Key key) { return kKeyNames[static_cast<std::size_t>(ke
 
 std::string keyNames() {
     std::string out;
-    for (std::size_t i = 1; i < kKeyNames.size(); ++i) out += (i > 1 ? ", " : "") + std::string(kKeyNames[i]);
+    for (std::size_t i = 1; i < kKeyNames.size(); ++i)
+        out += (i > 1 ? ", " : "") + std::string(kKeyNames[i]);
     return out;
 }
 

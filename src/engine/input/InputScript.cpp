@@ -66,16 +66,19 @@ std::size_t knownPrefix(const std::vector<std::string_view>& t, std::size_t from
                         const std::vector<std::string>& names) {
     std::size_t words = 0;
     for (const std::string& n : names)
-        words = std::max<std::size_t>(words, 1 + static_cast<std::size_t>(std::count(n.begin(), n.end(), ' ')));
+        words = std::max<std::size_t>(
+            words, 1 + static_cast<std::size_t>(std::count(n.begin(), n.end(), ' ')));
     std::size_t best = 0;
     for (std::size_t to = from + 1; to <= std::min(t.size(), from + words); ++to)
-        if (std::find(names.begin(), names.end(), join(t, from, to)) != names.end()) best = to - from;
+        if (std::find(names.begin(), names.end(), join(t, from, to)) != names.end())
+            best = to - from;
     return best;
 }
 
 }  // namespace
 
-InputScript::InputScript(World& world, std::string_view text, std::string label, const InputNames& names)
+InputScript::InputScript(World& world, std::string_view text, std::string label,
+                         const InputNames& names)
     : world_(world), label_(std::move(label)) {
     int lineNo = 0;
     double lastTime = 0;
@@ -111,7 +114,8 @@ InputScript::InputScript(World& world, std::string_view text, std::string label,
             const std::size_t k = knownPrefix(t, 2, known);
             if (k == 0) {
                 const std::size_t last = t.size() >= 2 + count ? t.size() - count : t.size();
-                throw fail(std::string("unknown ") + what + " " + quote(join(t, 2, std::max<std::size_t>(last, 3))) +
+                throw fail(std::string("unknown ") + what + " " +
+                           quote(join(t, 2, std::max<std::size_t>(last, 3))) +
                            " (known: " + list(known) + ")");
             }
             out = join(t, 2, 2 + k);
@@ -158,7 +162,9 @@ InputScript::InputScript(World& world, std::string_view text, std::string label,
             step.key = keyFromName(t[2]);
             if (step.key == Key::Unknown)
                 throw fail("unknown key " + quote(t[2]) + " (known: " + keyNames() + ")");
-            if (args > 1) throw fail("stray text " + quote(join(t, 3, t.size())) + " after " + quote(join(t, 1, 3)));
+            if (args > 1)
+                throw fail("stray text " + quote(join(t, 3, t.size())) + " after " +
+                           quote(join(t, 1, 3)));
             step.name = std::string(t[2]);
         } else if (cmd == "click") {
             if (args < 1) throw fail("click needs an object path");
@@ -170,7 +176,8 @@ InputScript::InputScript(World& world, std::string_view text, std::string label,
             if (args != 0) throw fail("stray text " + quote(join(t, 2, t.size())) + " after quit");
             step.command = Command::Quit;
         } else {
-            throw fail("unknown command " + quote(cmd) + " (expected press, hold, axis, key, click or quit)");
+            throw fail("unknown command " + quote(cmd) +
+                       " (expected press, hold, axis, key, click or quit)");
         }
         steps_.push_back(std::move(step));
     }

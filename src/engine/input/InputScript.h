@@ -9,9 +9,9 @@
 //   9   quit
 // Button and axis names may contain spaces and must be among the bindings' names; blank
 // lines and lines or line ends starting with # are ignored. Parsing is strict: any bad line
-// (an unknown name, text left after a command) is a LoadError naming the file and the line. Commands due by a frame's time are issued in that frame's input phase, in file
-// order; releases fall due by the command's own time plus its seconds, never in the frame
-// of the press.
+// (an unknown name, text left after a command) is a LoadError naming the file and the line.
+// Commands due by a frame's time are issued in that frame's input phase, in file order; releases
+// fall due by the command's own time plus its seconds, never in the frame of the press.
 
 #include <filesystem>
 #include <map>

@@ -14,7 +14,11 @@ namespace ember {
 enum class ObstacleAvoidance { None = 0, Low = 1, Medium = 2, Good = 3, High = 4 };
 constexpr EnumNames<ObstacleAvoidance, 5> enumNames(ObstacleAvoidance) {
     using A = ObstacleAvoidance;
-    return {{{{A::None, "None"}, {A::Low, "Low"}, {A::Medium, "Medium"}, {A::Good, "Good"}, {A::High, "High"}}}};
+    return {{{{A::None, "None"},
+              {A::Low, "Low"},
+              {A::Medium, "Medium"},
+              {A::Good, "Good"},
+              {A::High, "High"}}}};
 }
 
 class NavMeshAgent : public Component {

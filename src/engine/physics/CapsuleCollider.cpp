@@ -13,7 +13,8 @@ EMBER_REGISTER(CapsuleCollider)
 void CapsuleCollider::describe(Reflect<CapsuleCollider>& r) {
     r.field("radius", &CapsuleCollider::radius_, &CapsuleCollider::setRadius, atLeast(0))
         .field("height", &CapsuleCollider::height_, &CapsuleCollider::setHeight, atLeast(0))
-        .field("direction", &CapsuleCollider::direction_, &CapsuleCollider::setDirection, within(0, 2));
+        .field("direction", &CapsuleCollider::direction_, &CapsuleCollider::setDirection,
+               within(0, 2));
 }
 
 void CapsuleCollider::setRadius(float radius) {

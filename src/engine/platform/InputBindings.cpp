@@ -278,9 +278,11 @@ InputBindings InputBindings::fromFile(const std::filesystem::path& file, const I
     return parse(readDataFile(file), file.string(), base);
 }
 
-InputBindings InputBindings::withUserFile(const std::filesystem::path& user, std::string* problem) const {
+InputBindings InputBindings::withUserFile(const std::filesystem::path& user,
+                                          std::string* problem) const {
     std::error_code ec;
-    if (user.empty() || !std::filesystem::exists(std::filesystem::symlink_status(user, ec))) return *this;
+    if (user.empty() || !std::filesystem::exists(std::filesystem::symlink_status(user, ec)))
+        return *this;
     try {
         return fromFile(user, *this);
     } catch (const LoadError& e) {

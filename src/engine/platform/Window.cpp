@@ -65,8 +65,10 @@ bool Window::loadRememberedSize(const std::filesystem::path& dataDir, int& width
         const bool whole = jw.is_number_integer() && jh.is_number_integer();
         const std::int64_t w = whole ? jw.get<std::int64_t>() : 0, h = whole ? jh.get<std::int64_t>() : 0;
         if (!whole || !soundSize(w, h)) {
-            std::fprintf(stderr, "embercity: %s: size %s x %s is not %d to %d whole pixels, default size used\n",
-                         file.c_str(), excerpt(jw).c_str(), excerpt(jh).c_str(), kMinSize, kMaxSize);
+            std::fprintf(
+                stderr,
+                "embercity: %s: size %s x %s is not %d to %d whole pixels, default size used\n",
+                file.c_str(), excerpt(jw).c_str(), excerpt(jh).c_str(), kMinSize, kMaxSize);
             return false;
         }
         width = static_cast<int>(w);

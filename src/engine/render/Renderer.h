@@ -18,7 +18,10 @@ namespace ember {
 enum class RenderShape { Box, Sphere, Capsule, Cylinder, Plane };
 constexpr EnumNames<RenderShape, 5> enumNames(RenderShape) {
     using S = RenderShape;
-    return {{{{S::Box, "Box"}, {S::Sphere, "Sphere"}, {S::Capsule, "Capsule"}, {S::Cylinder, "Cylinder"},
+    return {{{{S::Box, "Box"},
+              {S::Sphere, "Sphere"},
+              {S::Capsule, "Capsule"},
+              {S::Cylinder, "Cylinder"},
               {S::Plane, "Plane"}}},
             true};
 }

@@ -78,8 +78,10 @@ public:
         if (entry.contains("layer")) {
             const json& l = entry["layer"];
             // Compared whole: a huge number must not wrap into the range.
-            const bool fits = l.is_number_unsigned() ? l.get<std::uint64_t>() <= 31
-                              : l.is_number_integer() && l.get<std::int64_t>() >= 0 && l.get<std::int64_t>() <= 31;
+            const bool fits = l.is_number_unsigned()
+                                  ? l.get<std::uint64_t>() <= 31
+                                  : l.is_number_integer() && l.get<std::int64_t>() >= 0 &&
+                                        l.get<std::int64_t>() <= 31;
             if (!fits) throw fail("field \"layer\": expected an integer 0..31, got " + excerpt(l));
             o->setLayer(static_cast<int>(l.get<std::int64_t>()));
         }

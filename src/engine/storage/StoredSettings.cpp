@@ -3,12 +3,12 @@
 #include <sqlite3.h>
 
 #include <array>
+#include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <limits>
-#include <cctype>
-#include <cstdio>
 #include <map>
 #include <set>
 #include <system_error>

@@ -12,9 +12,9 @@ namespace ember {
 enum class FillMethod { None, Horizontal, Vertical, Radial360 };
 constexpr EnumNames<FillMethod, 4> enumNames(FillMethod) {
     return {{{{FillMethod::None, "None"},
-               {FillMethod::Horizontal, "Horizontal"},
-               {FillMethod::Vertical, "Vertical"},
-               {FillMethod::Radial360, "Radial360"}}},
+              {FillMethod::Horizontal, "Horizontal"},
+              {FillMethod::Vertical, "Vertical"},
+              {FillMethod::Radial360, "Radial360"}}},
             true};
 }
 

@@ -23,14 +23,14 @@ enum class TextAlignment {
 constexpr EnumNames<TextAlignment, 9> enumNames(TextAlignment) {
     using A = TextAlignment;
     return {{{{A::UpperLeft, "UpperLeft"},
-               {A::UpperCenter, "UpperCenter"},
-               {A::UpperRight, "UpperRight"},
-               {A::MiddleLeft, "MiddleLeft"},
-               {A::MiddleCenter, "MiddleCenter"},
-               {A::MiddleRight, "MiddleRight"},
-               {A::LowerLeft, "LowerLeft"},
-               {A::LowerCenter, "LowerCenter"},
-               {A::LowerRight, "LowerRight"}}},
+              {A::UpperCenter, "UpperCenter"},
+              {A::UpperRight, "UpperRight"},
+              {A::MiddleLeft, "MiddleLeft"},
+              {A::MiddleCenter, "MiddleCenter"},
+              {A::MiddleRight, "MiddleRight"},
+              {A::LowerLeft, "LowerLeft"},
+              {A::LowerCenter, "LowerCenter"},
+              {A::LowerRight, "LowerRight"}}},
             true};
 }
 

@@ -56,7 +56,8 @@ TEST_F(ReflectTest, EnumFieldsAreReadAndWrittenByName) {
     EXPECT_EQ(Image::staticType().field("fillMethod")->write(image), "Radial360");
     EXPECT_EQ(read(image, "fillMethod", "Vertical"), "");
     EXPECT_EQ(image.fillMethod, FillMethod::Vertical);
-    EXPECT_THAT(read(image, "fillMethod", 7), StartsWith("unknown name 7 (known: None, Horizontal"));
+    EXPECT_THAT(read(image, "fillMethod", 7),
+                StartsWith("unknown name 7 (known: None, Horizontal"));
 }
 
 TEST_F(ReflectTest, ChecksRefuseValuesOutsideTheirLimitsAndLeaveTheFieldAlone) {
@@ -89,7 +90,8 @@ TEST_F(ReflectTest, NumbersBeyondTheFieldsTypeAreRefused) {
     EXPECT_EQ(read(gauge, "size", {0, 3.5e38, 0}), "number 3.5e+38 is beyond the range of a float");
     EXPECT_EQ(read(gauge, "channel", 256), "integer 256 is beyond the range 0..255");
     EXPECT_EQ(read(gauge, "channel", -1), "integer -1 is beyond the range 0..255");
-    EXPECT_EQ(read(gauge, "notches", 5000000000), "integer 5000000000 is beyond the range -2147483648..2147483647");
+    EXPECT_EQ(read(gauge, "notches", 5000000000),
+              "integer 5000000000 is beyond the range -2147483648..2147483647");
     EXPECT_EQ(read(gauge, "notches", 18446744073709551615u),
               "integer 18446744073709551615 is beyond the range -2147483648..2147483647");
     EXPECT_EQ(read(gauge, "plain", 3e38), "");

@@ -36,8 +36,10 @@ TEST(InputScript, BadLinesAreErrorsNamingTheFileAndLine) {
         {"9 quit now", "line 1: stray text \"now\" after quit"},
         {"  3   # nothing to do", "line 1: a command must follow the time"},
         {"4 click", "line 1: click needs an object path"},
-        {"1 press Jupm", "line 1: unknown button \"Jupm\" (known: A, B, Fire1, Jump, Left Trigger)"},
-        {"1 hold Left Trigger 0.5 now", "line 1: stray text \"now\" after \"hold Left Trigger 0.5\""},
+        {"1 press Jupm",
+         "line 1: unknown button \"Jupm\" (known: A, B, Fire1, Jump, Left Trigger)"},
+        {"1 hold Left Trigger 0.5 now",
+         "line 1: stray text \"now\" after \"hold Left Trigger 0.5\""},
         {"1 press Jump twice", "line 1: stray text \"twice\" after \"press Jump\""},
         {"1 axis Horizontal 1 2", "line 1: unknown axis \"Horizontal\" (known: Mouse X, Vertical)"},
         {"1 axis Vertical 1 2 3", "line 1: stray text \"3\" after \"axis Vertical 1 2\""},
@@ -45,7 +47,8 @@ TEST(InputScript, BadLinesAreErrorsNamingTheFileAndLine) {
         // A long bad value is quoted by its beginning only.
         {"1 press " + std::string(1 << 20, 'x'),
          "line 1: unknown button \"" + std::string(kQuotedChars, 'x') + "...\" (known:"},
-        {std::string(1 << 20, '7') + " press A", "line 1: bad time \"" + std::string(kQuotedChars, '7') + "...\""},
+        {std::string(1 << 20, '7') + " press A",
+         "line 1: bad time \"" + std::string(kQuotedChars, '7') + "...\""},
     };
     World world;
     for (const Case& c : cases) {
@@ -65,7 +68,8 @@ TEST(InputScript, OnlyARegularFileIsRead) {
     test::TempDir dir;
     for (const char* path : {"/nonexistent/demo.script", "/dev/zero", "."}) {
         SCOPED_TRACE(path);
-        const std::filesystem::path file = std::string(path) == "." ? dir.path() : std::filesystem::path(path);
+        const std::filesystem::path file =
+            std::string(path) == "." ? dir.path() : std::filesystem::path(path);
         try {
             InputScript::load(world, file, kNames);
             ADD_FAILURE() << "read";

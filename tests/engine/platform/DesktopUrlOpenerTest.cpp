@@ -29,9 +29,7 @@ protected:
         oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
         ::setenv("PATH", (dir.string() + ":" + oldPath).c_str(), 1);
     }
-    void TearDown() override {
-        ::setenv("PATH", oldPath.c_str(), 1);
-    }
+    void TearDown() override { ::setenv("PATH", oldPath.c_str(), 1); }
     std::string recorded() {
         for (int i = 0; i < 200 && !fs::exists(dir / "args"); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));

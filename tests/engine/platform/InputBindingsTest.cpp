@@ -56,13 +56,17 @@ TEST(InputBindings, BadEntriesAreNamed) {
          R"(user.json: axes.Vertical.gamepad: unknown gamepad axis "-leftz")"},
         {R"({"axes": {"Mouse X": {"mouse": ["x", "z"]}}})",
          R"(user.json: axes.Mouse X.mouse[1]: unknown mouse axis "z")"},
-        {R"({"keys": {"Esc": {"gamepad": ["start"]}}})", R"(user.json: keys.Esc: unknown key "Esc")"},
-        {R"({"gamepad": {"deadZone": 1.5}})", "user.json: gamepad.deadZone: must lie between 0 and 0.95"},
+        {R"({"keys": {"Esc": {"gamepad": ["start"]}}})",
+         R"(user.json: keys.Esc: unknown key "Esc")"},
+        {R"({"gamepad": {"deadZone": 1.5}})",
+         "user.json: gamepad.deadZone: must lie between 0 and 0.95"},
         {R"({"mouse": {"lookRate": "fast"}})", "user.json: mouse.lookRate: expected a number"},
-        {R"({"mouse": {"lookRate": 1e400}})", "user.json: line 1, column 24: number \"1e400\" is beyond the range of a double"},
+        {R"({"mouse": {"lookRate": 1e400}})",
+         "user.json: line 1, column 24: number \"1e400\" is beyond the range of a double"},
         {R"({"buttons": {"A": {"keys": ["E"]}, "A": {"keys": ["Q"]}}})",
          "user.json: buttons: key \"A\" appears twice in one object"},
-        {R"({"touch": {"buttons": [{"button": "A", "x": 10}]}})", "user.json: touch.buttons[0]: needs x and y"},
+        {R"({"touch": {"buttons": [{"button": "A", "x": 10}]}})",
+         "user.json: touch.buttons[0]: needs x and y"},
         {R"({"touch": {"show": "sometimes"}})", "user.json: touch.show: expected"},
         {R"({"button": {}})", "user.json: the top level.button: unknown field"},
         {R"({"buttons": {"A": {"keys": ["E"]}})", "user.json: not valid JSON"},
@@ -109,9 +113,10 @@ TEST(InputBindings, ABadUserFileKeepsTheDefaultsAndSaysWhy) {
 
 TEST(InputBindings, NamesAreTheBoundButtonsAndAxes) {
     const InputNames names = InputBindings::fromFile(kDefaults).names();
-    EXPECT_EQ(names.buttons, (std::vector<std::string>{"A", "Fire1", "Fire2", "Jump", "Run", "grab"}));
-    EXPECT_EQ(names.axes,
-              (std::vector<std::string>{"Camera X", "Camera Y", "Horizontal", "Mouse X", "Mouse Y", "Vertical"}));
+    EXPECT_EQ(names.buttons,
+              (std::vector<std::string>{"A", "Fire1", "Fire2", "Jump", "Run", "grab"}));
+    EXPECT_EQ(names.axes, (std::vector<std::string>{"Camera X", "Camera Y", "Horizontal", "Mouse X",
+                                                    "Mouse Y", "Vertical"}));
 }
 
 }  // namespace

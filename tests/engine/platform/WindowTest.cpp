@@ -103,10 +103,12 @@ TEST_F(WindowEvents, TheWindowedSizeIsKeptForTheNextRun) {
 TEST(RememberedWindowSize, OnlySoundRecordsAreUsed) {
     test::TempDir tmp{"ember-window"};
     const fs::path dir = tmp.path();
-    const char* bad[] = {"", "[1, 2]", R"({"width": "wide", "height": 600})", R"({"width": 100, "height": 600})",
-                         R"({"width": 800, "height": 99999})", R"({"width": 800.5, "height": 600})",
-                         R"({"width": 1e20, "height": 600})", R"({"width": 1e400, "height": 600})",
-                         R"({"width": 800, "height": 600, "width": 900})", R"({"width": 800, "height": 600, "depth": 2})",
+    const char* bad[] = {"", "[1, 2]", R"({"width": "wide", "height": 600})",
+                         R"({"width": 100, "height": 600})", R"({"width": 800, "height": 99999})",
+                         R"({"width": 800.5, "height": 600})", R"({"width": 1e20, "height": 600})",
+                         R"({"width": 1e400, "height": 600})",
+                         R"({"width": 800, "height": 600, "width": 900})",
+                         R"({"width": 800, "height": 600, "depth": 2})",
                          // 2^32 + 1024: must not wrap round to 1024.
                          R"({"width": 4294968320, "height": 600})"};
     for (const char* text : bad) {

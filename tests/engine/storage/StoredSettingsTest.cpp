@@ -21,12 +21,12 @@
 namespace fs = std::filesystem;
 using ember::LogCapture;
 using ember::StoredSettings;
-using ember::test::readBytes;
-using ember::test::TempDir;
-using ember::test::writeBytes;
 using ember::test::ChildReport;
 using ember::test::handOver;
+using ember::test::readBytes;
 using ember::test::runUnprivileged;
+using ember::test::TempDir;
+using ember::test::writeBytes;
 
 namespace {
 
@@ -200,8 +200,12 @@ void valueOutOfRange(const fs::path& db) {
 }
 
 // Shorter than a database header: SQLite itself takes a one-byte file for an empty database.
-void shortJunk(const fs::path& db) { writeBytes(db, "0123456789"); }
-void oneByte(const fs::path& db) { writeBytes(db, "x"); }
+void shortJunk(const fs::path& db) {
+    writeBytes(db, "0123456789");
+}
+void oneByte(const fs::path& db) {
+    writeBytes(db, "x");
+}
 
 struct Damage {
     const char* name;
@@ -259,7 +263,8 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"CorruptPage", "corrupt pages found by quick_check", corruptPage},
         Damage{"ForeignSchema", "wrong schema: no settings table", foreignSchema},
         Damage{"ValueOutOfRange", "wrong schema: the value of key 'car1'", valueOutOfRange},
-        Damage{"ShortJunk", "file is not a database (10 bytes, shorter than a database header)", shortJunk},
+        Damage{"ShortJunk", "file is not a database (10 bytes, shorter than a database header)",
+               shortJunk},
         Damage{"OneByte", "file is not a database (1 bytes", oneByte}),
     [](const auto& param) { return std::string(param.param.name); });
 
@@ -280,7 +285,8 @@ TEST_F(StoredSettingsTest, AnEmptyFileIsAFreshDatabase) {
 
 std::string listing(const std::map<std::string, std::string>& files) {
     std::string out;
-    for (const auto& [name, bytes] : files) out += name + " (" + std::to_string(bytes.size()) + " bytes) ";
+    for (const auto& [name, bytes] : files)
+        out += name + " (" + std::to_string(bytes.size()) + " bytes) ";
     return out;
 }
 
@@ -292,7 +298,9 @@ struct ReadOnly {
     bool pendingLog;
 };
 
-void PrintTo(const ReadOnly& r, std::ostream* os) { *os << r.name; }
+void PrintTo(const ReadOnly& r, std::ostream* os) {
+    *os << r.name;
+}
 
 class ReadOnlyTest : public StoredSettingsTest, public ::testing::WithParamInterface<ReadOnly> {};
 
@@ -319,7 +327,8 @@ TEST_P(ReadOnlyTest, ValuesAreUsedNothingIsSavedAndTheFileIsUntouched) {
     auto files = [&] {
         std::map<std::string, std::string> found;
         for (const auto& e : fs::directory_iterator(dir_))
-            if (!e.path().string().ends_with("-shm")) found[e.path().filename()] = readBytes(e.path());
+            if (!e.path().string().ends_with("-shm"))
+                found[e.path().filename()] = readBytes(e.path());
         return found;
     };
     const auto before = files();
@@ -334,36 +343,44 @@ TEST_P(ReadOnlyTest, ValuesAreUsedNothingIsSavedAndTheFileIsUntouched) {
         std::string failures;
         {
             StoredSettings s(file.parent_path());
-            if (s.getInt("unlockedLevels") != expected) failures += "the stored value was not read; ";
+            if (s.getInt("unlockedLevels") != expected)
+                failures += "the stored value was not read; ";
             if (s.persistent()) failures += "claims to save; ";
-            if (log.lines().size() != 1) failures += std::to_string(log.lines().size()) + " lines logged; ";
+            if (log.lines().size() != 1)
+                failures += std::to_string(log.lines().size()) + " lines logged; ";
             const std::string want = file.string() + " cannot be written (" + c.reason +
                                      "); its settings are used, but progress will not be saved";
             if (s.openProblem().find(want) == std::string::npos)
                 failures += "said \"" + s.openProblem() + "\", not \"" + want + "\"; ";
             s.setInt("unlockedLevels", 9);
             s.flush();
-            if (s.getInt("unlockedLevels") != 9) failures += "the new value is not kept in memory; ";
+            if (s.getInt("unlockedLevels") != 9)
+                failures += "the new value is not kept in memory; ";
         }
         for (const auto& line : log.lines())
-            if (line.find("could not save") != std::string::npos) failures += "flush complained: " + line;
+            if (line.find("could not save") != std::string::npos)
+                failures += "flush complained: " + line;
         return failures;
     });
     fs::permissions(dir_, fs::perms(0755));
-    if (!r.ran) GTEST_SKIP() << "running as root and root cannot be given up, so no file is read-only here";
+    if (!r.ran)
+        GTEST_SKIP() << "running as root and root cannot be given up, so no file is read-only here";
     EXPECT_EQ(r.failures, "");
 
     const auto after = files();
-    EXPECT_TRUE(after == before) << "the folder is not as it was: " << listing(before) << " then " << listing(after);
+    EXPECT_TRUE(after == before) << "the folder is not as it was: " << listing(before) << " then "
+                                 << listing(after);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, ReadOnlyTest,
-                         ::testing::Values(ReadOnly{"File", "the file is read-only", true, false, false},
-                                           ReadOnly{"Folder", "its folder is read-only", false, true, false},
-                                           ReadOnly{"FileAndFolder", "the file is read-only", true, true, false},
-                                           ReadOnly{"FileWithPendingLog", "the file is read-only", true, false, true},
-                                           ReadOnly{"FolderWithPendingLog", "its folder is read-only", false, true, true}),
-                         [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, ReadOnlyTest,
+    ::testing::Values(ReadOnly{"File", "the file is read-only", true, false, false},
+                      ReadOnly{"Folder", "its folder is read-only", false, true, false},
+                      ReadOnly{"FileAndFolder", "the file is read-only", true, true, false},
+                      ReadOnly{"FileWithPendingLog", "the file is read-only", true, false, true},
+                      ReadOnly{"FolderWithPendingLog", "its folder is read-only", false, true,
+                               true}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(StoredSettingsTest, RepeatedDamageNeverOverwritesAnEarlierAsideFile) {
     fs::create_directories(dir_);
