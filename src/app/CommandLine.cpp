@@ -6,6 +6,9 @@
 namespace ember::app {
 namespace {
 
+// A day of game time; longer runs are a typing slip, not a test.
+constexpr double kMaxSeconds = 86400;
+
 template <class T>
 bool parseNumber(const std::string& text, T& out) {
     const char* end = text.data() + text.size();
@@ -23,7 +26,7 @@ const char* usage() {
            "  --level N           career level 1..15; starts in the gameplay scene\n"
            "  --hero N            hero 1..3; starts in the gameplay scene\n"
            "  --car N             vehicle 1..2; starts in the gameplay scene\n"
-           "  --seconds S         quit after S seconds of real time, as the player would\n"
+           "  --seconds S         quit after S seconds (at most a day), as the player would\n"
            "  --fps N             frames per second of a headless run (1..1000, default 60)\n"
            "  --seed N            seed of the random numbers\n"
            "  --data-dir DIR      folder of the stored settings and the analytics queue\n"
@@ -90,9 +93,11 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
         } else if (flag == "--seconds") {
             const std::string* v = value();
             double s;
-            ok = v && parseNumber(*v, s) && std::isfinite(s) && s >= 0;
+            ok = v && parseNumber(*v, s) && std::isfinite(s) && s >= 0 && s <= kMaxSeconds;
             if (ok) o.seconds = s;
-            else if (v) r.error = flag + ": expected a number of seconds, got \"" + *v + "\"";
+            else if (v)
+                r.error = flag + ": expected a number of seconds 0.." +
+                          std::to_string(static_cast<int>(kMaxSeconds)) + ", got \"" + *v + "\"";
         } else if (flag == "--seed") {
             const std::string* v = value();
             unsigned long long s;

@@ -20,6 +20,7 @@
 #include "engine/script/InputScript.h"
 #include "engine/kits/analytics/AnalyticsClient.h"
 #include "engine/platform/DesktopUrlOpener.h"
+#include "engine/platform/InputBindings.h"
 #include "engine/platform/ProcessStats.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/StoredSettings.h"
@@ -156,9 +157,16 @@ int runGame(const Options& options) {
     World world;
     MavoAdHandler::RunOnStart(world);
     world.setSettings(&settings);
+    // The defaults name the game's buttons and axes, for scripts too; the player's file
+    // only rebinds them.
+    InputBindings bindings;
     std::shared_ptr<InputScript> script;
     try {
-        if (options.script) script = InputScript::load(world, *options.script);
+        const InputBindings defaults = InputBindings::fromFile(assets / "config" / "bindings.json");
+        std::string problem;
+        bindings = defaults.withUserFile(dataDir / "bindings.json", &problem);
+        if (!problem.empty()) std::fprintf(stderr, "embercity: %s\n", problem.c_str());
+        if (options.script) script = InputScript::load(world, *options.script, defaults.names());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "embercity: %s\n", e.what());
         return 2;
@@ -199,13 +207,8 @@ int runGame(const Options& options) {
             display->window().setFocusListener([&world](bool focused) {
                 if (!focused) pauseForFocusLoss(world);
             });
-            try {
-                devices =
-                    std::make_unique<PlayerDevices>(world, display->window(), assets, dataDir);
-            } catch (const LoadError& e) {
-                std::fprintf(stderr, "embercity: %s\n", e.what());
-                return 2;
-            }
+            devices =
+                std::make_unique<PlayerDevices>(world, display->window(), std::move(bindings));
         }
     }
 

@@ -10,13 +10,8 @@
 
 namespace ember::app {
 
-PlayerDevices::PlayerDevices(World& world, Window& window, const std::filesystem::path& assets,
-                             const std::filesystem::path& dataDir)
+PlayerDevices::PlayerDevices(World& world, Window& window, InputBindings bindings)
     : window_(window) {
-    std::string problem;
-    InputBindings bindings = InputBindings::load(assets / "config" / "bindings.json",
-                                                 dataDir / "bindings.json", &problem);
-    if (!problem.empty()) std::fprintf(stderr, "embercity: %s\n", problem.c_str());
     input_ = std::make_shared<DeviceInput>(std::move(bindings));
     std::string error;
     if (!input_->openGamepads(error)) std::fprintf(stderr, "embercity: %s\n", error.c_str());

@@ -3,7 +3,6 @@
 // mouse, gamepads, touch controls) fed by the window's events into the world's input, and
 // the sound device as the world's audio output. Headless runs never make one.
 
-#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -20,12 +19,9 @@ namespace ember::app {
 
 class PlayerDevices {
   public:
-    // Bindings from assets/config/bindings.json and the data folder's bindings.json; a bad
-    // defaults file is a LoadError, a bad user file is reported and the defaults kept.
     // Gamepads and sound that cannot start are reported on standard error; the game runs on
     // without them.
-    PlayerDevices(World& world, Window& window, const std::filesystem::path& assets,
-                  const std::filesystem::path& dataDir);
+    PlayerDevices(World& world, Window& window, InputBindings bindings);
     ~PlayerDevices();
     PlayerDevices(const PlayerDevices&) = delete;
     PlayerDevices& operator=(const PlayerDevices&) = delete;

@@ -1,10 +1,10 @@
 #include "state/GameConstants.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/JsonFile.h"
 
 namespace ember {
 namespace {
@@ -35,6 +35,9 @@ void GameConstants::applyBuildSettings(const nlohmann::json& settings) {
     if (!settings.is_object())
         throw std::runtime_error(std::string("build settings must be a JSON object, not ") +
                                  settings.type_name());
+    refuseUnknownKeys(settings,
+                      {"packageName", "moreAppsLink", "storeDetailsPrefix", "privacyPolicyLink"},
+                      "build settings");
     std::string package = requiredString(settings, "packageName", false);
     std::string moreApps = requiredString(settings, "moreAppsLink", true);
     std::string detailsPrefix = requiredString(settings, "storeDetailsPrefix", true);
@@ -47,19 +50,12 @@ void GameConstants::applyBuildSettings(const nlohmann::json& settings) {
 }
 
 void GameConstants::loadBuildSettings(const std::filesystem::path& file) {
-    const std::string where = "build settings " + file.string() + ": ";
-    std::ifstream in(file);
-    if (!in) throw std::runtime_error(where + "cannot open the file");
-    nlohmann::json settings;
-    try {
-        settings = nlohmann::json::parse(in);
-    } catch (const nlohmann::json::parse_error& e) {
-        throw std::runtime_error(where + "not valid JSON (" + e.what() + ")");
-    }
+    // The reader's errors name the file already.
+    const nlohmann::json settings = readJsonFile(file);
     try {
         applyBuildSettings(settings);
     } catch (const std::runtime_error& e) {
-        throw std::runtime_error(where + e.what());
+        throw std::runtime_error(file.string() + ": " + e.what());
     }
 }
 

@@ -110,8 +110,8 @@ class GameConstants {
     inline static std::string privacyPolicyLink;
 
     // Takes the four build settings from a parsed build.json. All or nothing: on a missing
-    // key, a wrong type or an empty value it throws std::runtime_error naming the key and
-    // changes no member.
+    // or unknown key, a wrong type or an empty value it throws std::runtime_error naming the
+    // key and changes no member.
     static void applyBuildSettings(const nlohmann::json& settings);
     // Reads and applies the file; errors name the file and the key.
     static void loadBuildSettings(const std::filesystem::path& file);

@@ -3,7 +3,6 @@
 // settings in a fresh folder of each test.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -17,6 +16,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/StoredSettings.h"
 #include "state/GameConstants.h"
+#include "support/Files.h"
 
 namespace ember::testing {
 
@@ -25,11 +25,6 @@ class CommittedGamePlayScene : public ::testing::Test {
     static constexpr double kFrame = 1.0 / 60;
 
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("embercity-scene-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
         GameConstants::resetForTests();
         Log::setEchoToStderr(false);
     }
@@ -37,7 +32,6 @@ class CommittedGamePlayScene : public ::testing::Test {
         world.reset();
         settings.reset();
         GameConstants::resetForTests();
-        std::filesystem::remove_all(dir);
     }
 
     // Stored settings and the run state of earlier loads in the same test stay, as they
@@ -75,7 +69,8 @@ class CommittedGamePlayScene : public ::testing::Test {
         return *o;
     }
 
-    std::filesystem::path dir;
+    test::TempDir tmp{"embercity-scene"};
+    std::filesystem::path dir = tmp.path();
     std::unique_ptr<StoredSettings> settings;
     std::unique_ptr<World> world;
 };

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/ProgramRun.h"
+#include "support/Files.h"
 
 namespace {
 
@@ -17,9 +18,8 @@ namespace fs = std::filesystem;
 using namespace ember::test;
 
 TEST(FightProgram, TheArmedTerroristsOfLevelElevenShootTheHeroDownAndTheMissionFailsOnce) {
-    const fs::path dir =
-        fs::temp_directory_path() / ("embercity-fight-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
+    const TempDir tmp("embercity-fight");
+    const fs::path& dir = tmp.path();
     fs::create_directories(dir / "data");
     const fs::path log = dir / "game.log";
     const std::string script =
@@ -44,7 +44,6 @@ TEST(FightProgram, TheArmedTerroristsOfLevelElevenShootTheHeroDownAndTheMissionF
     EXPECT_EQ(state.at("runState").at("isLevelFail"), true);
     // Nobody of the three was killed on the way.
     EXPECT_EQ(state.at("runState").at("enemyDeadCount"), 0);
-    fs::remove_all(dir);
 }
 
 }  // namespace

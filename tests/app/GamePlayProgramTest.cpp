@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/ProgramRun.h"
+#include "support/Files.h"
 
 namespace {
 
@@ -22,14 +23,7 @@ using namespace ember::test;
 
 class GamePlayProgram : public ::testing::Test {
   protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("embercity-gameplay-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir / "data");
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    void SetUp() override { fs::create_directories(dir / "data"); }
 
     ProgramOutcome run(std::vector<std::string> args) {
         args.insert(args.end(),
@@ -62,7 +56,8 @@ class GamePlayProgram : public ::testing::Test {
         return out;
     }
 
-    fs::path dir;
+    TempDir tmp{"embercity-program"};
+    fs::path dir = tmp.path();
 };
 
 // Where `wanted` appear in `all` in this order (not necessarily next to each other).

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/ProgramRun.h"
+#include "support/Files.h"
 
 namespace {
 
@@ -21,15 +22,7 @@ using namespace ember::test;
 
 class HeroPowerProgram : public ::testing::TestWithParam<int> {
   protected:
-    void SetUp() override {
-        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::replace(name.begin(), name.end(), '/', '-');
-        dir = fs::temp_directory_path() /
-              ("embercity-powers-" + std::to_string(::getpid()) + "-" + name);
-        fs::remove_all(dir);
-        fs::create_directories(dir / "data");
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    void SetUp() override { fs::create_directories(dir / "data"); }
 
     ProgramOutcome run(std::vector<std::string> args) {
         args.insert(args.end(), {"--headless", "--data-dir", (dir / "data").string(), "--log",
@@ -50,7 +43,8 @@ class HeroPowerProgram : public ::testing::TestWithParam<int> {
         return ids;
     }
 
-    fs::path dir;
+    TempDir tmp{"embercity-program"};
+    fs::path dir = tmp.path();
 };
 
 TEST_P(HeroPowerProgram, LevelOneIsWonWithTheHerosContactPower) {

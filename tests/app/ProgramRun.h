@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "support/Unprivileged.h"
+
 namespace ember::test {
 
 struct ProgramOutcome {
@@ -43,9 +45,11 @@ inline std::vector<nlohmann::json> analyticsEvents(const std::filesystem::path& 
 }
 
 // Standard output and error go to files in `scratch`, so a long run cannot fill a pipe.
+// `unprivileged` runs it without root (Unprivileged.h), for read-only files; status 126
+// then says root could not be given up.
 inline ProgramOutcome runProgram(const std::filesystem::path& binary,
                                  const std::vector<std::string>& args,
-                                 const std::filesystem::path& scratch) {
+                                 const std::filesystem::path& scratch, bool unprivileged = false) {
     ProgramOutcome r;
     const std::filesystem::path out = scratch / "stdout", err = scratch / "stderr";
     std::vector<std::string> argStore = args;
@@ -55,6 +59,7 @@ inline ProgramOutcome runProgram(const std::filesystem::path& binary,
         const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         ::dup2(o, 1);
         ::dup2(e, 2);
+        if (unprivileged && !dropRoot()) ::_exit(126);
         std::vector<char*> argv{const_cast<char*>(binary.c_str())};
         for (auto& a : argStore) argv.push_back(a.data());
         argv.push_back(nullptr);

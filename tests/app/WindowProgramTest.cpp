@@ -15,6 +15,7 @@
 #include <string>
 
 #include "app/ProgramRun.h"
+#include "support/Files.h"
 
 namespace ember::test {
 namespace {
@@ -109,16 +110,14 @@ protected:
         if (!display_) GTEST_SKIP() << "no virtual display: " << why;
         ::setenv("DISPLAY", display_->name().c_str(), 1);
         ::unsetenv("WAYLAND_DISPLAY");
-        dir_ = fs::path(EMBER_BINARY_DIR) / "test-scratch" /
-               ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        fs::remove_all(dir_);
         fs::create_directories(dir_ / "data");
     }
     ProgramOutcome run(std::vector<std::string> args) {
         args.insert(args.end(), {"--data-dir", (dir_ / "data").string()});
         return runProgram(EMBERCITY_BINARY, args, dir_);
     }
-    fs::path dir_;
+    TempDir tmp_{"embercity-window"};
+    fs::path dir_ = tmp_.path();
     std::unique_ptr<VirtualDisplay> display_;
 };
 
@@ -249,9 +248,8 @@ TEST_F(WindowProgram, AMainCameraThatMakesNoViewShowsTheEmptySky) {
 }
 
 TEST(WindowlessProgram, ScreenshotsNeedAWindow) {
-    const fs::path dir = fs::path(EMBER_BINARY_DIR) / "test-scratch" / "ScreenshotsNeedAWindow";
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const TempDir tmp("embercity-window");
+    const fs::path& dir = tmp.path();
     const ProgramOutcome flag =
         runProgram(EMBERCITY_BINARY, {"--headless", "--screenshot", (dir / "s.png").string()}, dir);
     EXPECT_EQ(flag.status, 2);

@@ -154,8 +154,7 @@ TEST_F(BuildSettingsTest, RateUsLinkIsPrefixPlusPackage) {
     GameConstants::applyBuildSettings({{"packageName", "org.example.pkg"},
                                        {"moreAppsLink", "https://store.example.org/dev/1"},
                                        {"storeDetailsPrefix", "http://store.example.org/app?id="},
-                                       {"privacyPolicyLink", "https://example.org/privacy"},
-                                       {"unknownKey", 5}});
+                                       {"privacyPolicyLink", "https://example.org/privacy"}});
     EXPECT_EQ(GameConstants::rateUsLink, "http://store.example.org/app?id=org.example.pkg");
     EXPECT_EQ(GameConstants::moreAppsLink, "https://store.example.org/dev/1");
 }
@@ -200,10 +199,18 @@ const char* const kGood = R"("moreAppsLink": "https://a.example.com/dev",
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadBuildSettingsTest,
     ::testing::Values(
-        BadSettings{"MissingFile", std::nullopt, "cannot open"},
+        BadSettings{"MissingFile", std::nullopt, "cannot be read"},
         BadSettings{"BadJson", std::string("{\"packageName\": \"a\",") + kGood, "not valid JSON"},
         BadSettings{"NotAnObject", "[1, 2]", "must be a JSON object"},
         BadSettings{"MissingKey", std::string("{") + kGood + "}", "missing key \"packageName\""},
+        BadSettings{"UnknownKey",
+                    std::string(R"({"packageName": "a", "packageNmae": "b",)") + kGood + "}",
+                    "unknown key \"packageNmae\""},
+        BadSettings{"RepeatedKey",
+                    std::string(R"({"packageName": "a", "packageName": "b",)") + kGood + "}",
+                    "key \"packageName\" appears twice"},
+        BadSettings{"NumberBeyondADouble", std::string(R"({"packageName": 1e400,)") + kGood + "}",
+                    "number \"1e400\" is beyond the range of a double"},
         BadSettings{"WrongType",
                     R"({"packageName": "a", "moreAppsLink": 7,
                         "storeDetailsPrefix": "https://x.example.com/", "privacyPolicyLink": "https://x.example.com/"})",

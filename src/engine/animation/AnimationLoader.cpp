@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/core/Application.h"
+#include "engine/core/JsonFile.h"
 #include "engine/core/Reflect.h"
 
 namespace ember {
@@ -14,10 +15,7 @@ using nlohmann::json;
 
 namespace {
 
-// The one place controller files are read: the strict reader (duplicate keys refused).
-json readControllerFile(const std::filesystem::path& file) {
-    return Application::readJsonFile(file);
-}
+json readControllerFile(const std::filesystem::path& file) { return readJsonFile(file); }
 
 std::string inQuotes(std::string_view s) {
     return "\"" + std::string(s) + "\"";

@@ -82,9 +82,11 @@ int AnimatorPlayer::bindCurve(const AnimationClip& clip, const AnimationCurve& c
             Component* component = o.getComponent(*curve.component);
             if (!component) return skip("the object has no " + curve.component->name());
             c.life = static_cast<Object*>(component);
-            // Fields that gain a described setter get written through it: bind it here and
-            // give the channel a kind that calls it instead of writing the value in place.
             void* field = curve.field->access.address(*component);
+            if (curve.field->access.set) {
+                c.component = component;
+                c.access = &curve.field->access;
+            }
             switch (curve.field->access.kind) {
                 case FieldValueKind::Float:
                     c.kind = ChannelKind::Float;
@@ -374,6 +376,7 @@ void AnimatorPlayer::write(const Channel& c, const Value& v) {
             *static_cast<Color*>(c.address) = {v[0], v[1], v[2], v[3]};
             break;
     }
+    if (c.access) c.access->set(*c.component, c.access->address(*c.component));
 }
 
 }  // namespace ember

@@ -11,10 +11,12 @@
 
 #include "engine/animation/AnimatorController.h"
 #include "engine/core/Ref.h"
+#include "engine/core/TypeInfo.h"
 
 namespace ember {
 
 class Animator;
+class Component;
 class GameObject;
 class Transform;
 
@@ -51,6 +53,10 @@ class AnimatorPlayer {
         Transform* transform = nullptr;
         GameObject* object = nullptr;
         void* address = nullptr;  // a field's value: float, Vector2, Vector3 or Color by kind
+        // A field with a setter: the component, and the whole field handed to the setter
+        // after each write, so that what the setter keeps in step follows.
+        Component* component = nullptr;
+        const FieldAccess* access = nullptr;
         Value base{};             // the value when the current cross-fade began
     };
     struct ParameterSlot {

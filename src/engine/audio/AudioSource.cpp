@@ -14,7 +14,7 @@ EMBER_REGISTER(AudioSource)
 
 void AudioSource::describe(Reflect<AudioSource>& r) {
     r.field("clip", &AudioSource::clip)
-        .field("volume", &AudioSource::volume_)
+        .field("volume", &AudioSource::volume_, &AudioSource::setVolume, within(0, 1))
         .field("loop", &AudioSource::loop)
         .field("playOnAwake", &AudioSource::playOnAwake)
         .field("pitch", &AudioSource::pitch)

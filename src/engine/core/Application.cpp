@@ -1,23 +1,10 @@
 #include "engine/core/Application.h"
 
 #include <algorithm>
-#include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
-#include "engine/core/TypeInfo.h"
 
 namespace ember {
-
-namespace {
-Application::JsonFileReader gJsonFileReader = nullptr;
-}  // namespace
-
-nlohmann::json Application::readJsonFile(const std::filesystem::path& file) {
-    if (!gJsonFileReader) throw LoadError(file.string() + ": no JSON reader in this program");
-    return gJsonFileReader(file);
-}
-
-void Application::lendJsonFileReader(JsonFileReader reader) { gJsonFileReader = reader; }
 
 bool isSafeAssetName(std::string_view name) {
     if (name.empty() || name.size() > 100 || name.front() == ' ') return false;

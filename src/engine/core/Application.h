@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <functional>
 #include <map>
-#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,13 +38,6 @@ public:
     // The assets folder (scenes, templates, animations, ...); the scene manager sets it.
     const std::filesystem::path& assetsDir() const { return assetsDir_; }
     void setAssetsDir(std::filesystem::path dir) { assetsDir_ = std::move(dir); }
-
-    // The strict JSON file reader (LoadError naming the file), for asset readers outside
-    // the scene folder. The scene folder owns the reader today and lends it here when the
-    // program starts; once the reader lives in core this goes.
-    using JsonFileReader = nlohmann::json (*)(const std::filesystem::path& file);
-    static nlohmann::json readJsonFile(const std::filesystem::path& file);
-    static void lendJsonFileReader(JsonFileReader reader);
 
 private:
     bool quitRequested_ = false;

@@ -22,7 +22,7 @@ LogState& state() {
 
 void Log::write(LogLevel level, std::string_view message) {
     LogState& s = state();
-    if (s.echo) {
+    if (s.echo && level != LogLevel::Info) {
         const char* prefix = level == LogLevel::Error ? "error: " : level == LogLevel::Warning ? "warning: " : "";
         std::fprintf(stderr, "%s%.*s\n", prefix, static_cast<int>(message.size()), message.data());
     }

@@ -1,6 +1,9 @@
 #pragma once
 // The engine log. Game messages are written verbatim, one message a line; sinks are
-// standard error, an optional file (--log) and, in tests, an in-memory capture.
+// standard error, an optional file (--log) and, in tests, an in-memory capture. Standard
+// error is the player's terminal: it gets notices (one line about something the player
+// should know, such as settings that will not be saved), warnings and errors, never the
+// game's info lines.
 
 #include <functional>
 #include <string>
@@ -9,13 +12,14 @@
 
 namespace ember {
 
-enum class LogLevel { Info, Warning, Error };
+enum class LogLevel { Info, Notice, Warning, Error };
 
 class Log {
 public:
     using Sink = std::function<void(LogLevel, std::string_view)>;
 
     static void info(std::string_view message) { write(LogLevel::Info, message); }
+    static void notice(std::string_view message) { write(LogLevel::Notice, message); }
     static void warning(std::string_view message) { write(LogLevel::Warning, message); }
     static void error(std::string_view message) { write(LogLevel::Error, message); }
     static void write(LogLevel level, std::string_view message);
@@ -24,7 +28,7 @@ public:
     static int addSink(Sink sink);
     static void removeSink(int handle);
 
-    // Standard error gets every message unless silenced (tests and benchmarks).
+    // Standard error gets every message from notices up unless silenced (tests and benchmarks).
     static void setEchoToStderr(bool echo);
 };
 

@@ -1,5 +1,10 @@
 #include "engine/core/Reflect.h"
 
+#include <cmath>
+#include <limits>
+
+#include "engine/core/JsonFile.h"
+
 namespace ember::detail {
 
 std::string jsonKind(const nlohmann::json& v) {
@@ -18,13 +23,25 @@ void wrongType(const char* expected, const nlohmann::json& got) {
     throw LoadError(std::string("expected ") + expected + ", got " + jsonKind(got));
 }
 
+void outOfRange(const nlohmann::json& got, std::intmax_t lo, std::uintmax_t hi) {
+    throw LoadError("integer " + excerpt(got) + " is beyond the range " + std::to_string(lo) +
+                    ".." + std::to_string(hi));
+}
+
+float toFloat(const nlohmann::json& number) {
+    const double d = number.get<double>();
+    if (std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max()))
+        throw LoadError("number " + excerpt(number) + " is beyond the range of a float");
+    return static_cast<float>(d);
+}
+
 std::vector<float> readFloats(const nlohmann::json& v, std::size_t minCount, std::size_t maxCount,
                               const char* expected) {
     if (!v.is_array() || v.size() < minCount || v.size() > maxCount) wrongType(expected, v);
     std::vector<float> out;
     for (auto& e : v) {
         if (!e.is_number()) wrongType(expected, v);
-        out.push_back(e.get<float>());
+        out.push_back(toFloat(e));
     }
     return out;
 }

@@ -3,16 +3,25 @@
 //     void Timer::describe(Reflect<Timer>& r) {
 //         r.field("timeLimit", &Timer::timeLimit).method("startClock", &Timer::startClock);
 //     }
+// A field may carry a check (FieldCheck.h) and a setter, a member function the loader and
+// copies call instead of writing the member, for fields whose change must take effect:
+//     r.field("volume", &AudioSource::volume_, &AudioSource::setVolume, within(0, 1));
 // FieldCodec<V> says how a field type is read from scene data, written out and copied.
 
 #include <array>
+#include <cstdint>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/EnumNames.h"
+#include "engine/core/FieldCheck.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/JsonFile.h"
 #include "engine/core/Routine.h"
 #include "engine/core/TypeInfo.h"
 #include "engine/math/Color.h"
@@ -24,9 +33,31 @@ namespace ember {
 namespace detail {
 std::string jsonKind(const nlohmann::json& v);
 [[noreturn]] void wrongType(const char* expected, const nlohmann::json& got);
+[[noreturn]] void outOfRange(const nlohmann::json& got, std::intmax_t lo, std::uintmax_t hi);
+// A number as a float; LoadError beyond a float's range.
+float toFloat(const nlohmann::json& number);
 std::vector<float> readFloats(const nlohmann::json& v, std::size_t minCount, std::size_t maxCount,
                               const char* expected);
 nlohmann::json refJson(const GameObject* object);
+
+template <class V>
+V toInteger(const nlohmann::json& j) {
+    if (!j.is_number_integer()) wrongType("an integer", j);
+    const bool fits = j.is_number_unsigned() ? std::in_range<V>(j.get<std::uint64_t>())
+                                             : std::in_range<V>(j.get<std::int64_t>());
+    if (!fits)
+        outOfRange(j, static_cast<std::intmax_t>(std::numeric_limits<V>::min()),
+                   static_cast<std::uintmax_t>(std::numeric_limits<V>::max()));
+    return j.is_number_unsigned() ? static_cast<V>(j.get<std::uint64_t>())
+                                  : static_cast<V>(j.get<std::int64_t>());
+}
+
+template <class E, std::size_t N>
+std::string enumList(const EnumNames<E, N>& table) {
+    std::string out;
+    for (const EnumName<E>& n : table.names) out += (out.empty() ? "" : ", ") + std::string(n.name);
+    return out;
+}
 }  // namespace detail
 
 template <class V, class = void>
@@ -47,8 +78,7 @@ template <class V>
 struct FieldCodec<V, std::enable_if_t<std::is_integral_v<V> && !std::is_same_v<V, bool>>> {
     static std::string name() { return "integer"; }
     static void read(const nlohmann::json& j, V& v, ReferenceResolver&) {
-        if (!j.is_number_integer()) detail::wrongType("an integer", j);
-        v = j.get<V>();
+        v = detail::toInteger<V>(j);
     }
     static nlohmann::json write(const V& v) { return v; }
     static void copy(V& d, const V& s, const ReferenceRemap&) { d = s; }
@@ -59,21 +89,50 @@ struct FieldCodec<V, std::enable_if_t<std::is_floating_point_v<V>>> {
     static std::string name() { return "number"; }
     static void read(const nlohmann::json& j, V& v, ReferenceResolver&) {
         if (!j.is_number()) detail::wrongType("a number", j);
-        v = j.get<V>();
+        if constexpr (std::is_same_v<V, float>)
+            v = detail::toFloat(j);
+        else
+            v = j.get<V>();
     }
     static nlohmann::json write(const V& v) { return v; }
     static void copy(V& d, const V& s, const ReferenceRemap&) { d = s; }
 };
 
-// Enums are stored as their integer values.
+// Enums with names (EnumNames.h) are stored by name, others as their integer values.
 template <class V>
 struct FieldCodec<V, std::enable_if_t<std::is_enum_v<V>>> {
-    static std::string name() { return "integer"; }
-    static void read(const nlohmann::json& j, V& v, ReferenceResolver&) {
-        if (!j.is_number_integer()) detail::wrongType("an integer", j);
-        v = static_cast<V>(j.get<std::underlying_type_t<V>>());
+    using Integer = std::underlying_type_t<V>;
+    static std::string name() {
+        if constexpr (NamedEnum<V>)
+            return "one of " + detail::enumList(enumNames(V{}));
+        else
+            return "integer";
     }
-    static nlohmann::json write(const V& v) { return static_cast<std::underlying_type_t<V>>(v); }
+    static void read(const nlohmann::json& j, V& v, ReferenceResolver&) {
+        if constexpr (NamedEnum<V>) {
+            constexpr auto table = enumNames(V{});
+            if (j.is_string() || (table.integersToo && j.is_number_integer())) {
+                for (const EnumName<V>& n : table.names)
+                    if (j.is_string() ? j.get_ref<const std::string&>() == n.name
+                                      : j == static_cast<Integer>(n.value)) {
+                        v = n.value;
+                        return;
+                    }
+                throw LoadError("unknown name " + excerpt(j) +
+                                " (known: " + detail::enumList(table) + ")");
+            }
+            detail::wrongType(("one of " + detail::enumList(table)).c_str(), j);
+        } else {
+            v = static_cast<V>(detail::toInteger<Integer>(j));
+        }
+    }
+    static nlohmann::json write(const V& v) {
+        if constexpr (NamedEnum<V>) {
+            for (const EnumName<V>& n : enumNames(V{}).names)
+                if (n.value == v) return std::string(n.name);
+        }
+        return static_cast<Integer>(v);
+    }
     static void copy(V& d, const V& s, const ReferenceRemap&) { d = s; }
 };
 
@@ -244,25 +303,38 @@ public:
     explicit Reflect(TypeInfo& type) : type_(type) {}
 
     template <class V, class C>
-    Reflect& field(std::string name, V C::*member) {
+    Reflect& field(std::string name, V C::*member, std::type_identity_t<FieldCheck<V>> check = {}) {
         static_assert(std::is_base_of_v<C, T>, "field of another class");
-        FieldInfo f;
-        f.name = std::move(name);
-        f.typeName = FieldCodec<V>::name();
-        if constexpr (detail::fieldValueKind<V>() != FieldValueKind::Other) {
-            f.access.kind = detail::fieldValueKind<V>();
-            f.access.address = [member](Component& c) -> void* { return &(static_cast<T&>(c).*member); };
+        if (!check.accepts) {
+            FieldInfo f = info<V>(std::move(name), member, check.limits);
+            f.read = [member](Component& c, const nlohmann::json& j, ReferenceResolver& r) {
+                FieldCodec<V>::read(j, static_cast<T&>(c).*member, r);
+            };
+            f.copy = [member](Component& d, const Component& s, const ReferenceRemap& m) {
+                FieldCodec<V>::copy(static_cast<T&>(d).*member, static_cast<const T&>(s).*member,
+                                    m);
+            };
+            type_.fields_.push_back(std::move(f));
+            return *this;
         }
-        f.read = [member](Component& c, const nlohmann::json& j, ReferenceResolver& r) {
-            FieldCodec<V>::read(j, static_cast<T&>(c).*member, r);
-        };
-        f.write = [member](const Component& c) {
-            return FieldCodec<V>::write(static_cast<const T&>(c).*member);
-        };
-        f.copy = [member](Component& d, const Component& s, const ReferenceRemap& m) {
-            FieldCodec<V>::copy(static_cast<T&>(d).*member, static_cast<const T&>(s).*member, m);
-        };
-        type_.fields_.push_back(std::move(f));
+        return checkedField(std::move(name), member, std::move(check),
+                            [member](T& t, V&& v) { t.*member = std::move(v); });
+    }
+
+    // The loader and copies set the field through `setter`.
+    template <class V, class C, class S, class A>
+    Reflect& field(std::string name, V C::*member, void (S::*setter)(A),
+                   std::type_identity_t<FieldCheck<V>> check = {}) {
+        static_assert(std::is_base_of_v<C, T> && std::is_base_of_v<S, T>, "field of another class");
+        static_assert(std::is_convertible_v<V&&, A>, "the setter takes another type");
+        checkedField(std::move(name), member, std::move(check),
+                     [setter](T& t, V&& v) { (t.*setter)(std::move(v)); });
+        // Readers with direct access (animation) write through the setter too.
+        FieldAccess& access = type_.fields_.back().access;
+        if (access.kind != FieldValueKind::Other)
+            access.set = [setter](Component& c, const void* value) {
+                (static_cast<T&>(c).*setter)(V(*static_cast<const V*>(value)));
+            };
         return *this;
     }
 
@@ -309,6 +381,45 @@ public:
     }
 
 private:
+    template <class V, class C>
+    static FieldInfo info(std::string name, V C::*member, const std::string& limits) {
+        FieldInfo f;
+        f.name = std::move(name);
+        f.typeName = FieldCodec<V>::name() + (limits.empty() ? "" : " " + limits);
+        f.limits = limits;
+        if constexpr (detail::fieldValueKind<V>() != FieldValueKind::Other) {
+            f.access.kind = detail::fieldValueKind<V>();
+            f.access.address = [member](Component& c) -> void* { return &(static_cast<T&>(c).*member); };
+        }
+        f.write = [member](const Component& c) {
+            return FieldCodec<V>::write(static_cast<const T&>(c).*member);
+        };
+        return f;
+    }
+
+    // Reads into a copy of the member, checks it and hands it to `set`, so that a refused
+    // value never reaches the component.
+    template <class V, class C, class Set>
+    Reflect& checkedField(std::string name, V C::*member, FieldCheck<V> check, Set set) {
+        FieldInfo f = info<V>(std::move(name), member, check.limits);
+        f.read = [member, check, set](Component& c, const nlohmann::json& j, ReferenceResolver& r) {
+            T& t = static_cast<T&>(c);
+            V v = t.*member;
+            FieldCodec<V>::read(j, v, r);
+            if (check.accepts && !check.accepts(v))
+                throw LoadError("must be " + check.limits + ", got " + excerpt(j));
+            set(t, std::move(v));
+        };
+        f.copy = [member, set](Component& d, const Component& s, const ReferenceRemap& m) {
+            T& t = static_cast<T&>(d);
+            V v = t.*member;
+            FieldCodec<V>::copy(v, static_cast<const T&>(s).*member, m);
+            set(t, std::move(v));
+        };
+        type_.fields_.push_back(std::move(f));
+        return *this;
+    }
+
     Reflect& add(std::string name, ArgumentKind kind,
                  std::function<void(Component&, const MethodArgument&)> call) {
         MethodInfo m;

@@ -52,12 +52,16 @@ struct FieldAccess {
     // Where the field's value lives in a component of the described class (a float, a
     // Vector2, a Vector3 or a Color as kind says); empty for Other.
     std::function<void*(Component&)> address;
+    // For a field with a setter: writes the value (of the kind's type) through it.
+    std::function<void(Component&, const void* value)> set;
 };
 
 struct FieldInfo {
     std::string name;
-    std::string typeName;
+    std::string typeName;  // what data gives, limits included: "number 0..1"
+    std::string limits;    // of the field's check, empty without one
     FieldAccess access;
+    // Reading checks the value and goes through the field's setter, if it has them.
     std::function<void(Component&, const nlohmann::json&, ReferenceResolver&)> read;
     std::function<nlohmann::json(const Component&)> write;
     std::function<void(Component& dst, const Component& src, const ReferenceRemap&)> copy;

@@ -27,6 +27,13 @@ Key keyFromName(std::string_view name) {
 
 std::string_view keyName(Key key) { return kKeyNames[static_cast<std::size_t>(key)]; }
 
+std::string keyNames() {
+    std::string out;
+    for (std::size_t i = 1; i < kKeyNames.size(); ++i)
+        out += (i > 1 ? ", " : "") + std::string(kKeyNames[i]);
+    return out;
+}
+
 void Input::settle(ButtonState& b) {
     // A press and a release within one frame still count as down and up in that frame; a
     // release followed by a new press is an up, a down, and held.

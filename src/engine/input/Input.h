@@ -28,6 +28,14 @@ enum class Key {
 Key keyFromName(std::string_view name);
 std::string_view keyName(Key key);
 
+// Every key's name, for messages that list them.
+std::string keyNames();
+
+// The names of the virtual buttons and axes there are, which the bindings declare.
+struct InputNames {
+    std::vector<std::string> buttons, axes;
+};
+
 class Input;
 
 // A device or a script; polled at the start of every frame.

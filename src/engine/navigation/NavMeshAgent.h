@@ -12,6 +12,14 @@ namespace ember {
 
 // How carefully agents steer around each other; higher costs more per agent.
 enum class ObstacleAvoidance { None = 0, Low = 1, Medium = 2, Good = 3, High = 4 };
+constexpr EnumNames<ObstacleAvoidance, 5> enumNames(ObstacleAvoidance) {
+    using A = ObstacleAvoidance;
+    return {{{{A::None, "None"},
+              {A::Low, "Low"},
+              {A::Medium, "Medium"},
+              {A::Good, "Good"},
+              {A::High, "High"}}}};
+}
 
 class NavMeshAgent : public Component {
     EMBER_COMPONENT(NavMeshAgent, Component)

@@ -10,6 +10,11 @@
 namespace ember {
 
 enum class NavMeshSourceKind { Walkable = 0, Obstacle = 1 };
+constexpr EnumNames<NavMeshSourceKind, 2> enumNames(NavMeshSourceKind) {
+    return {
+        {{{NavMeshSourceKind::Walkable, "Walkable"}, {NavMeshSourceKind::Obstacle, "Obstacle"}}},
+        true};
+}
 
 class NavMeshSource : public Component {
     EMBER_COMPONENT(NavMeshSource, Component)

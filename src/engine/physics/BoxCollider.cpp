@@ -10,7 +10,7 @@ namespace ember {
 EMBER_REGISTER(BoxCollider)
 
 void BoxCollider::describe(Reflect<BoxCollider>& r) {
-    r.field("size", &BoxCollider::size_);
+    r.field("size", &BoxCollider::size_, &BoxCollider::setSize, atLeast(0));
 }
 
 void BoxCollider::setSize(const Vector3& size) {
@@ -20,14 +20,6 @@ void BoxCollider::setSize(const Vector3& size) {
     }
     size_ = size;
     shapeChanged();
-}
-
-void BoxCollider::checkFields() {
-    if (size_.x < 0 || size_.y < 0 || size_.z < 0) {
-        Log::error("BoxCollider on " + gameObject().path() +
-                   ": size must not be negative; using its magnitude");
-        size_ = {std::fabs(size_.x), std::fabs(size_.y), std::fabs(size_.z)};
-    }
 }
 
 shapes::Geom BoxCollider::worldGeom() const {

@@ -14,9 +14,6 @@ class BoxCollider : public Collider {
 
     shapes::Geom worldGeom() const override;
 
-  protected:
-    void checkFields() override;
-
   private:
     Vector3 size_ = Vector3::one();
 };

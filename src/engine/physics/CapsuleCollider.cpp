@@ -11,9 +11,10 @@ namespace ember {
 EMBER_REGISTER(CapsuleCollider)
 
 void CapsuleCollider::describe(Reflect<CapsuleCollider>& r) {
-    r.field("radius", &CapsuleCollider::radius_)
-        .field("height", &CapsuleCollider::height_)
-        .field("direction", &CapsuleCollider::direction_);
+    r.field("radius", &CapsuleCollider::radius_, &CapsuleCollider::setRadius, atLeast(0))
+        .field("height", &CapsuleCollider::height_, &CapsuleCollider::setHeight, atLeast(0))
+        .field("direction", &CapsuleCollider::direction_, &CapsuleCollider::setDirection,
+               within(0, 2));
 }
 
 void CapsuleCollider::setRadius(float radius) {
@@ -42,20 +43,6 @@ void CapsuleCollider::setDirection(int axis) {
     }
     direction_ = axis;
     shapeChanged();
-}
-
-void CapsuleCollider::checkFields() {
-    if (direction_ < 0 || direction_ > 2) {
-        Log::error("CapsuleCollider on " + gameObject().path() + ": direction " +
-                   std::to_string(direction_) + " is not 0 (X), 1 (Y) or 2 (Z); using 1");
-        direction_ = 1;
-    }
-    if (!(radius_ >= 0) || !(height_ >= 0)) {
-        Log::error("CapsuleCollider on " + gameObject().path() +
-                   ": radius and height must not be negative; using 0");
-        radius_ = std::max(0.0f, radius_);
-        height_ = std::max(0.0f, height_);
-    }
 }
 
 shapes::Geom CapsuleCollider::worldGeom() const {

@@ -19,9 +19,6 @@ class CapsuleCollider : public Collider {
 
     shapes::Geom worldGeom() const override;
 
-  protected:
-    void checkFields() override;
-
   private:
     float radius_ = 0.5f;
     float height_ = 2.0f;

@@ -11,7 +11,8 @@ namespace ember {
 EMBER_REGISTER(Collider)
 
 void Collider::describe(Reflect<Collider>& r) {
-    r.field("isTrigger", &Collider::isTrigger_).field("center", &Collider::center_);
+    r.field("isTrigger", &Collider::isTrigger_, &Collider::setTrigger)
+        .field("center", &Collider::center_, &Collider::setCenter);
 }
 
 Collider::~Collider() {
@@ -53,7 +54,6 @@ Vector3 Collider::closestPoint(const Vector3& p) const {
 }
 
 void Collider::onEnable() {
-    checkFields();
     system_ = &world().system<PhysicsWorld>();
     system_->addCollider(*this);
 }

@@ -48,7 +48,6 @@ class Collider : public Component {
 
   protected:
     // Fixes and reports sizes from data that cannot be used; called before registering.
-    virtual void checkFields() {}
     // Size fields changed: the physics world rebuilds the shape.
     void shapeChanged();
 

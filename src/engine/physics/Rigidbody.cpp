@@ -13,9 +13,9 @@ namespace ember {
 EMBER_REGISTER(Rigidbody)
 
 void Rigidbody::describe(Reflect<Rigidbody>& r) {
-    r.field("mass", &Rigidbody::mass_)
-        .field("drag", &Rigidbody::drag_)
-        .field("angularDrag", &Rigidbody::angularDrag_)
+    r.field("mass", &Rigidbody::mass_, &Rigidbody::setMass, above(0))
+        .field("drag", &Rigidbody::drag_, &Rigidbody::setDrag, atLeast(0))
+        .field("angularDrag", &Rigidbody::angularDrag_, &Rigidbody::setAngularDrag, atLeast(0))
         .field("useGravity", &Rigidbody::useGravity_)
         .field("isKinematic", &Rigidbody::isKinematic_)
         .field("constraints", &Rigidbody::constraints_)

@@ -11,7 +11,7 @@ namespace ember {
 EMBER_REGISTER(SphereCollider)
 
 void SphereCollider::describe(Reflect<SphereCollider>& r) {
-    r.field("radius", &SphereCollider::radius_);
+    r.field("radius", &SphereCollider::radius_, &SphereCollider::setRadius, atLeast(0));
 }
 
 void SphereCollider::setRadius(float radius) {
@@ -21,14 +21,6 @@ void SphereCollider::setRadius(float radius) {
     }
     radius_ = radius;
     shapeChanged();
-}
-
-void SphereCollider::checkFields() {
-    if (!(radius_ >= 0)) {
-        Log::error("SphereCollider on " + gameObject().path() +
-                   ": radius must not be negative; using 0");
-        radius_ = 0;
-    }
 }
 
 shapes::Geom SphereCollider::worldGeom() const {

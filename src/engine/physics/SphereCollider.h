@@ -14,9 +14,6 @@ class SphereCollider : public Collider {
 
     shapes::Geom worldGeom() const override;
 
-  protected:
-    void checkFields() override;
-
   private:
     float radius_ = 0.5f;
 };

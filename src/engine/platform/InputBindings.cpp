@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/core/JsonFile.h"
 #include "engine/core/TypeInfo.h"
 
 namespace ember {
@@ -63,7 +63,7 @@ class Reader {
         for (std::size_t i = 0; i < list.size(); ++i) {
             const Key k = keyFromName(list[i]);
             if (k == Key::Unknown)
-                fail(entry + "[" + std::to_string(i) + "]", "unknown key \"" + list[i] + "\"");
+                fail(entry + "[" + std::to_string(i) + "]", "unknown key " + quote(list[i]));
             out.push_back(k);
         }
         return out;
@@ -76,7 +76,7 @@ class Reader {
         for (std::size_t i = 0; i < list.size(); ++i)
             if (!among(known, list[i]))
                 fail(entry + "[" + std::to_string(i) + "]",
-                     std::string("unknown ") + what + " \"" + list[i] + "\"");
+                     std::string("unknown ") + what + " " + quote(list[i]));
         return list;
     }
     template <std::size_t N>
@@ -95,7 +95,7 @@ class Reader {
             }
             if (!among(known, c.control))
                 fail(j.is_string() ? entry : entry + "[" + std::to_string(i) + "]",
-                     std::string("unknown ") + what + " \"" + all[i] + "\"");
+                     std::string("unknown ") + what + " " + quote(all[i]));
             out.push_back(c);
         }
         return out;
@@ -151,7 +151,7 @@ class Reader {
         for (auto& [name, e] : j.items()) {
             const std::string entry = "keys." + name;
             const Key k = keyFromName(name);
-            if (k == Key::Unknown) fail(entry, "unknown key \"" + name + "\"");
+            if (k == Key::Unknown) fail(entry, "unknown key " + quote(name));
             only(e, entry, {"gamepad"});
             b.gamepadKeys[k] = e.contains("gamepad") ? controls(e["gamepad"], entry + ".gamepad",
                                                                 kGamepadControls, "gamepad control")
@@ -170,7 +170,7 @@ class Reader {
                 if (!t.is_string()) fail("mouse.lookToggle", "expected a key name or null");
                 b.mouse.lookToggle = keyFromName(t.get<std::string>());
                 if (b.mouse.lookToggle == Key::Unknown)
-                    fail("mouse.lookToggle", "unknown key \"" + t.get<std::string>() + "\"");
+                    fail("mouse.lookToggle", "unknown key " + quote(t.get<std::string>()));
             }
         }
     }
@@ -253,12 +253,7 @@ bool InputBindings::isTouchAxis(std::string_view name) { return among(kTouchAxes
 
 InputBindings InputBindings::parse(std::string_view text, const std::string& label,
                                    const InputBindings& base) {
-    json j;
-    try {
-        j = json::parse(text);
-    } catch (const json::parse_error& e) {
-        throw LoadError(label + ": not valid JSON: " + e.what());
-    }
+    const json j = parseJson(text, label);
     Reader r(label);
     r.only(j, "the top level", {"buttons", "axes", "keys", "mouse", "gamepad", "touch"});
     InputBindings out = base;
@@ -280,24 +275,32 @@ InputBindings InputBindings::fromFile(const std::filesystem::path& file) {
 }
 
 InputBindings InputBindings::fromFile(const std::filesystem::path& file, const InputBindings& base) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw LoadError(file.string() + ": cannot be read");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parse(text.str(), file.string(), base);
+    return parse(readDataFile(file), file.string(), base);
+}
+
+InputBindings InputBindings::withUserFile(const std::filesystem::path& user,
+                                          std::string* problem) const {
+    std::error_code ec;
+    if (user.empty() || !std::filesystem::exists(std::filesystem::symlink_status(user, ec)))
+        return *this;
+    try {
+        return fromFile(user, *this);
+    } catch (const LoadError& e) {
+        if (problem) *problem = std::string(e.what()) + " (default bindings kept)";
+        return *this;
+    }
 }
 
 InputBindings InputBindings::load(const std::filesystem::path& defaults,
                                   const std::filesystem::path& user, std::string* problem) {
-    InputBindings out = fromFile(defaults);
-    std::error_code ec;
-    if (user.empty() || !std::filesystem::exists(user, ec)) return out;
-    try {
-        return fromFile(user, out);
-    } catch (const LoadError& e) {
-        if (problem) *problem = std::string(e.what()) + " (default bindings kept)";
-        return out;
-    }
+    return fromFile(defaults).withUserFile(user, problem);
+}
+
+InputNames InputBindings::names() const {
+    InputNames out;
+    for (const auto& [name, _] : buttons) out.buttons.push_back(name);
+    for (const auto& [name, _] : axes) out.axes.push_back(name);
+    return out;
 }
 
 }  // namespace ember

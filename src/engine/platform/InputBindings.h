@@ -88,10 +88,15 @@ class InputBindings {
     static InputBindings fromFile(const std::filesystem::path& file, const InputBindings& base);
     static InputBindings fromFile(const std::filesystem::path& file);
 
-    // The defaults must read (LoadError otherwise). A user file that does not read is
-    // ignored as a whole, and `problem` gets the error, which names the file and entry.
+    // These bindings overridden by a user file, if there is one. A user file that does not
+    // read is ignored as a whole, and `problem` gets the error, which names the file and entry.
+    InputBindings withUserFile(const std::filesystem::path& user, std::string* problem) const;
+    // The defaults must read (LoadError otherwise); then withUserFile.
     static InputBindings load(const std::filesystem::path& defaults,
                               const std::filesystem::path& user, std::string* problem);
+
+    // The virtual buttons and axes bound, which are the ones the game reads.
+    InputNames names() const;
 
     static bool isMouseButton(std::string_view name);
     static bool isGamepadControl(std::string_view name);  // buttons and triggers

@@ -8,9 +8,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <string_view>
 #include <nlohmann/json.hpp>
+#include <string_view>
 #include <system_error>
+
+#include "engine/core/JsonFile.h"
+#include "engine/core/TypeInfo.h"
 
 namespace ember {
 namespace {
@@ -50,24 +53,29 @@ const char* Window::driverLeakSuppressions() {
 bool Window::loadRememberedSize(const std::filesystem::path& dataDir, int& width, int& height) {
     if (dataDir.empty()) return false;
     const std::filesystem::path file = dataDir / kSizeFile;
-    std::ifstream in(file);
-    if (!in) return false;
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(file, ec))) return false;
     try {
-        const nlohmann::json j = nlohmann::json::parse(in);
-        const nlohmann::json &jw = j.at("width"), &jh = j.at("height");
+        const nlohmann::json j = readJsonFile(file);
+        refuseUnknownKeys(j, {"width", "height"}, file.string());
+        if (!j.is_object() || !j.contains("width") || !j.contains("height"))
+            throw LoadError(file.string() + ": expected {\"width\": W, \"height\": H}");
+        const nlohmann::json &jw = j["width"], &jh = j["height"];
         // Whole numbers only: a fraction or a number past int would not convert intact.
         const bool whole = jw.is_number_integer() && jh.is_number_integer();
         const std::int64_t w = whole ? jw.get<std::int64_t>() : 0, h = whole ? jh.get<std::int64_t>() : 0;
         if (!whole || !soundSize(w, h)) {
-            std::fprintf(stderr, "embercity: %s: size %s x %s is not %d to %d whole pixels, default size used\n",
-                         file.c_str(), jw.dump().c_str(), jh.dump().c_str(), kMinSize, kMaxSize);
+            std::fprintf(
+                stderr,
+                "embercity: %s: size %s x %s is not %d to %d whole pixels, default size used\n",
+                file.c_str(), excerpt(jw).c_str(), excerpt(jh).c_str(), kMinSize, kMaxSize);
             return false;
         }
         width = static_cast<int>(w);
         height = static_cast<int>(h);
         return true;
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "embercity: %s: %s; default size used\n", file.c_str(), e.what());
+    } catch (const LoadError& e) {
+        std::fprintf(stderr, "embercity: %s; default size used\n", e.what());
         return false;
     }
 }

@@ -16,6 +16,15 @@
 namespace ember {
 
 enum class RenderShape { Box, Sphere, Capsule, Cylinder, Plane };
+constexpr EnumNames<RenderShape, 5> enumNames(RenderShape) {
+    using S = RenderShape;
+    return {{{{S::Box, "Box"},
+              {S::Sphere, "Sphere"},
+              {S::Capsule, "Capsule"},
+              {S::Cylinder, "Cylinder"},
+              {S::Plane, "Plane"}}},
+            true};
+}
 
 class Renderer : public Component {
     EMBER_COMPONENT(Renderer, Component)

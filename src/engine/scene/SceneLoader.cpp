@@ -1,13 +1,13 @@
 #include "engine/scene/SceneLoader.h"
 
-#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
 
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/JsonFile.h"
+#include "engine/core/Reflect.h"
 #include "engine/core/TypeInfo.h"
 #include "engine/core/World.h"
 #include "engine/scene/TemplateLibrary.h"
@@ -16,40 +16,7 @@ namespace ember {
 
 using nlohmann::json;
 
-json readJsonFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw LoadError(file.string() + ": cannot be read");
-    std::stringstream text;
-    text << in.rdbuf();
-    // Duplicate keys would silently keep the last value; refuse them.
-    std::vector<std::set<std::string>> keys;
-    std::string duplicate;
-    json::parser_callback_t check = [&](int, json::parse_event_t event, json& parsed) {
-        if (event == json::parse_event_t::object_start) keys.emplace_back();
-        if (event == json::parse_event_t::object_end && !keys.empty()) keys.pop_back();
-        if (event == json::parse_event_t::key && !keys.empty() &&
-            !keys.back().insert(parsed.get<std::string>()).second && duplicate.empty())
-            duplicate = parsed.get<std::string>();
-        return true;
-    };
-    try {
-        json data = json::parse(text.str(), check);
-        if (!duplicate.empty())
-            throw LoadError(file.string() + ": key \"" + duplicate + "\" appears twice in one object");
-        return data;
-    } catch (const json::parse_error& e) {
-        std::string what = e.what();
-        auto pos = what.find("] ");
-        throw LoadError(file.string() + ": " + (pos == std::string::npos ? what : what.substr(pos + 2)));
-    }
-}
-
 namespace {
-
-// Asset readers outside this folder (animation controllers) read through core, which has no
-// reader of its own yet.
-[[maybe_unused]] const bool kJsonReaderLent =
-    (Application::lendJsonFileReader(&readJsonFile), true);
 
 const std::set<std::string, std::less<>> kObjectKeys = {
     "name", "id", "tag", "layer", "active", "transform", "components", "children", "template"};
@@ -111,9 +78,13 @@ public:
         }
         if (entry.contains("layer")) {
             const json& l = entry["layer"];
-            if (!l.is_number_integer() || l.get<int>() < 0 || l.get<int>() > 31)
-                throw fail("field \"layer\": expected an integer 0..31");
-            o->setLayer(l.get<int>());
+            // Compared whole: a huge number must not wrap into the range.
+            const bool fits = l.is_number_unsigned()
+                                  ? l.get<std::uint64_t>() <= 31
+                                  : l.is_number_integer() && l.get<std::int64_t>() >= 0 &&
+                                        l.get<std::int64_t>() <= 31;
+            if (!fits) throw fail("field \"layer\": expected an integer 0..31, got " + excerpt(l));
+            o->setLayer(static_cast<int>(l.get<std::int64_t>()));
         }
         if (entry.contains("active")) {
             if (!entry["active"].is_boolean()) throw fail("field \"active\": expected true or false");
@@ -198,11 +169,12 @@ private:
         for (auto& [key, _] : t.items())
             if (!kTransformKeys.count(key)) throw fail("transform: unknown key \"" + key + "\"");
         auto vec = [&](const char* key) {
-            const json& v = t[key];
-            if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() ||
-                !v[2].is_number())
-                throw fail(std::string("transform: field \"") + key + "\": expected [x, y, z]");
-            return Vector3{v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+            try {
+                const std::vector<float> f = detail::readFloats(t[key], 3, 3, "[x, y, z]");
+                return Vector3{f[0], f[1], f[2]};
+            } catch (const LoadError& e) {
+                throw fail(std::string("transform: field \"") + key + "\": " + e.what());
+            }
         };
         if (t.contains("position")) o.transform().setLocalPosition(vec("position"));
         if (t.contains("rotation")) o.transform().setLocalEulerAngles(vec("rotation"));

@@ -1,7 +1,8 @@
 #pragma once
 // Strict loading of scene and template data. An unknown component type, unknown field,
-// wrong value type or missing reference is a LoadError naming the file, the object path
-// and the field; nothing is guessed. A scene file:
+// wrong value type, value outside its field's limits or missing reference is a LoadError
+// naming the file, the object path and the field; nothing is guessed. Files are read by
+// readJsonFile (engine/core/JsonFile.h). A scene file:
 //   {"objects": [ OBJECT, ... ]}
 // OBJECT:
 //   {"name": "Hero", "id": "hero", "tag": "Player", "layer": 0, "active": true,
@@ -36,8 +37,5 @@ public:
     static GameObject& loadTemplate(TemplateLibrary& templates, const std::filesystem::path& file,
                                     const std::string& name);
 };
-
-// Reads and parses a JSON file; LoadError naming the file on failure.
-nlohmann::json readJsonFile(const std::filesystem::path& file);
 
 }  // namespace ember

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeInfo.h"
 #include "engine/core/World.h"
@@ -29,7 +30,8 @@ const std::filesystem::path& SceneManager::assetsDir() const {
 void SceneManager::loadBuildSettings() {
     const auto file = assetsDir() / "config" / "scenes.json";
     nlohmann::json data = readJsonFile(file);
-    if (!data.is_object() || !data.contains("scenes") || !data["scenes"].is_array() || data.size() != 1)
+    refuseUnknownKeys(data, {"scenes"}, file.string());
+    if (!data.is_object() || !data.contains("scenes") || !data["scenes"].is_array())
         throw LoadError(file.string() + ": expected {\"scenes\": [names in build order]}");
     std::vector<std::string> names;
     for (auto& n : data["scenes"]) {

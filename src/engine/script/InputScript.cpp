@@ -1,10 +1,10 @@
 #include "engine/script/InputScript.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
+#include "engine/core/JsonFile.h"
 #include "engine/core/TypeInfo.h"
 #include "engine/core/World.h"
 #include "engine/ui/UiSystem.h"
@@ -54,9 +54,31 @@ std::string join(const std::vector<std::string_view>& t, std::size_t from, std::
     return out;
 }
 
+std::string list(const std::vector<std::string>& names) {
+    std::string out;
+    for (const std::string& n : names) out += (out.empty() ? "" : ", ") + n;
+    return out;
+}
+
+// How many tokens from `from` on make the longest of `names`; 0 if none does. Names have
+// few words, so a long line costs no more than a short one.
+std::size_t knownPrefix(const std::vector<std::string_view>& t, std::size_t from,
+                        const std::vector<std::string>& names) {
+    std::size_t words = 0;
+    for (const std::string& n : names)
+        words = std::max<std::size_t>(
+            words, 1 + static_cast<std::size_t>(std::count(n.begin(), n.end(), ' ')));
+    std::size_t best = 0;
+    for (std::size_t to = from + 1; to <= std::min(t.size(), from + words); ++to)
+        if (std::find(names.begin(), names.end(), join(t, from, to)) != names.end())
+            best = to - from;
+    return best;
+}
+
 }  // namespace
 
-InputScript::InputScript(World& world, std::string_view text, std::string label)
+InputScript::InputScript(World& world, std::string_view text, std::string label,
+                         const InputNames& names)
     : world_(world), label_(std::move(label)) {
     int lineNo = 0;
     double lastTime = 0;
@@ -76,22 +98,40 @@ InputScript::InputScript(World& world, std::string_view text, std::string label)
             double v = 0;
             const auto [p, ec] = std::from_chars(token.data(), token.data() + token.size(), v);
             if (ec != std::errc() || p != token.data() + token.size() || !std::isfinite(v))
-                throw fail(std::string("bad ") + what + " \"" + std::string(token) + "\"");
+                throw fail(std::string("bad ") + what + " " + quote(token));
             return v;
         };
         auto seconds = [&](std::string_view token) {
             const double s = number(token, "number of seconds");
-            if (s < 0) throw fail("seconds must not be negative, got " + std::string(token));
+            if (s < 0) throw fail("seconds must not be negative, got " + quote(token));
             return s;
         };
-
         const std::vector<std::string_view> t = split(line);
+        // A button or axis name (which may hold spaces) from token 2 on, then `count` values;
+        // returns the index of the first value.
+        auto named = [&](std::string& out, std::size_t count, const std::vector<std::string>& known,
+                         const char* what) {
+            const std::size_t k = knownPrefix(t, 2, known);
+            if (k == 0) {
+                const std::size_t last = t.size() >= 2 + count ? t.size() - count : t.size();
+                throw fail(std::string("unknown ") + what + " " +
+                           quote(join(t, 2, std::max<std::size_t>(last, 3))) +
+                           " (known: " + list(known) + ")");
+            }
+            out = join(t, 2, 2 + k);
+            const std::size_t first = 2 + k;
+            if (t.size() > first + count)
+                throw fail("stray text " + quote(join(t, first + count, t.size())) + " after " +
+                           quote(join(t, 1, first + count)));
+            return first;
+        };
+
         Step step;
         step.line = lineNo;
         step.time = number(t[0], "time");
         if (step.time < 0) throw fail("the time must not be negative");
         if (step.time < lastTime)
-            throw fail("time " + std::string(t[0]) + " is before the line above it");
+            throw fail("time " + quote(t[0]) + " is before the line above it");
         lastTime = step.time;
         if (t.size() < 2) throw fail("a command must follow the time");
         const std::string_view cmd = t[1];
@@ -100,26 +140,31 @@ InputScript::InputScript(World& world, std::string_view text, std::string label)
         if (cmd == "press") {
             if (args < 1) throw fail("press needs a button name");
             step.command = Command::Press;
-            step.name = join(t, 2, t.size());
+            named(step.name, 0, names.buttons, "button");
         } else if (cmd == "hold") {
             if (args < 2) throw fail("hold needs a button name and seconds");
             step.command = Command::Hold;
-            step.name = join(t, 2, t.size() - 1);
-            step.seconds = seconds(t.back());
+            const std::size_t at = named(step.name, 1, names.buttons, "button");
+            if (at + 1 > t.size()) throw fail("hold needs a button name and seconds");
+            step.seconds = seconds(t[at]);
         } else if (cmd == "axis") {
             if (args < 3) throw fail("axis needs a name, a value and seconds");
             step.command = Command::Axis;
-            step.name = join(t, 2, t.size() - 2);
-            const double v = number(t[t.size() - 2], "axis value");
-            if (v < -1 || v > 1)
-                throw fail("axis value must be in -1..1, got " + std::string(t[t.size() - 2]));
+            const std::size_t at = named(step.name, 2, names.axes, "axis");
+            if (at + 2 > t.size()) throw fail("axis needs a name, a value and seconds");
+            const double v = number(t[at], "axis value");
+            if (v < -1 || v > 1) throw fail("axis value must be in -1..1, got " + quote(t[at]));
             step.value = static_cast<float>(v);
-            step.seconds = seconds(t.back());
+            step.seconds = seconds(t[at + 1]);
         } else if (cmd == "key") {
-            if (args != 1) throw fail("key needs exactly one key name");
+            if (args < 1) throw fail("key needs a key name");
             step.command = Command::Key;
             step.key = keyFromName(t[2]);
-            if (step.key == Key::Unknown) throw fail("unknown key \"" + std::string(t[2]) + "\"");
+            if (step.key == Key::Unknown)
+                throw fail("unknown key " + quote(t[2]) + " (known: " + keyNames() + ")");
+            if (args > 1)
+                throw fail("stray text " + quote(join(t, 3, t.size())) + " after " +
+                           quote(join(t, 1, 3)));
             step.name = std::string(t[2]);
         } else if (cmd == "click") {
             if (args < 1) throw fail("click needs an object path");
@@ -128,22 +173,19 @@ InputScript::InputScript(World& world, std::string_view text, std::string label)
             const std::size_t at = static_cast<std::size_t>(t[2].data() - line.data());
             step.name = std::string(line.substr(at));
         } else if (cmd == "quit") {
-            if (args != 0) throw fail("quit takes nothing after it");
+            if (args != 0) throw fail("stray text " + quote(join(t, 2, t.size())) + " after quit");
             step.command = Command::Quit;
         } else {
-            throw fail("unknown command \"" + std::string(cmd) +
-                       "\" (expected press, hold, axis, key, click or quit)");
+            throw fail("unknown command " + quote(cmd) +
+                       " (expected press, hold, axis, key, click or quit)");
         }
         steps_.push_back(std::move(step));
     }
 }
 
-std::shared_ptr<InputScript> InputScript::load(World& world, const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw LoadError(file.string() + ": cannot be read");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return std::make_shared<InputScript>(world, text.str(), file.string());
+std::shared_ptr<InputScript> InputScript::load(World& world, const std::filesystem::path& file,
+                                               const InputNames& names) {
+    return std::make_shared<InputScript>(world, readDataFile(file), file.string(), names);
 }
 
 void InputScript::poll(Input& input, double now) {

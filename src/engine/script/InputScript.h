@@ -7,11 +7,11 @@
 //   3   key Escape          key down this frame, up the next
 //   4   click Canvas/PausePanel/ResumeButton   a click where a player would click it
 //   9   quit
-// Button and axis names may contain spaces; blank lines and lines or line ends starting
-// with # are ignored. Parsing is strict: any bad line is a LoadError naming the file and
-// the line. Commands due by a frame's time are issued in that frame's input phase, in file
-// order; releases fall due by the command's own time plus its seconds, never in the frame
-// of the press.
+// Button and axis names may contain spaces and must be among the bindings' names; blank
+// lines and lines or line ends starting with # are ignored. Parsing is strict: any bad line
+// (an unknown name, text left after a command) is a LoadError naming the file and the line.
+// Commands due by a frame's time are issued in that frame's input phase, in file order; releases
+// fall due by the command's own time plus its seconds, never in the frame of the press.
 
 #include <filesystem>
 #include <map>
@@ -42,9 +42,12 @@ class InputScript : public InputSource {
     // Axis values from scripts are reported as this source, next to the devices' own.
     static constexpr int kAxisSource = 100;
 
-    // `label` names the script in errors (usually its file).
-    InputScript(World& world, std::string_view text, std::string label);
-    static std::shared_ptr<InputScript> load(World& world, const std::filesystem::path& file);
+    // `label` names the script in errors (usually its file); `names` are the buttons and
+    // axes it may name.
+    InputScript(World& world, std::string_view text, std::string label, const InputNames& names);
+    // A file that is not a regular file or is too large is a LoadError too.
+    static std::shared_ptr<InputScript> load(World& world, const std::filesystem::path& file,
+                                             const InputNames& names);
 
     void poll(Input& input, double unscaledTime) override;
 

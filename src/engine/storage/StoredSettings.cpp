@@ -3,6 +3,9 @@
 #include <sqlite3.h>
 
 #include <array>
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <limits>
@@ -35,6 +38,10 @@ constexpr const char* kUpsert =
 
 // The companions SQLite keeps next to a database; they travel with it when it is moved aside.
 constexpr std::array<const char*, 3> kCompanions = {"-wal", "-shm", "-journal"};
+
+// Every SQLite database starts with a header of this size; a shorter file that is not
+// empty is damaged (SQLite would take a one-byte file for an empty database and write over it).
+constexpr std::uintmax_t kHeaderBytes = 100;
 
 class Statement {
   public:
@@ -118,12 +125,50 @@ struct StoredSettings::Impl {
 
     std::string message() const { return db ? sqlite3_errmsg(db) : "out of memory"; }
 
+    // Only the content's fault counts as damage; a file that cannot be opened, locked or
+    // read is left alone.
     OpenFailure failure(int rc) const {
         int primary = rc & 0xff;
         if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
             return {false, "it is locked by another program"};
         if (primary == SQLITE_NOMEM) return {false, "out of memory"};
-        return {true, message()};
+        return {primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB, message()};
+    }
+
+    // Why an existing file cannot be written, or empty. Root passes these checks on a
+    // read-only file, and can indeed write it; a read-only file system stops root too.
+    std::string unwritable() const {
+#if defined(__unix__) || defined(__APPLE__)
+        auto why = [](const char* what) {
+            if (errno == EROFS) return std::string("the file system is read-only");
+            if (errno == EACCES || errno == EPERM) return std::string(what) + " is read-only";
+            return std::string(what) + ": " + std::generic_category().message(errno);
+        };
+        if (::access(file.c_str(), W_OK) != 0) return why("the file");
+        const fs::path dir = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+        if (::access(dir.c_str(), W_OK) != 0) return why("its folder");
+#endif
+        return {};
+    }
+
+    // The file for reading only, without the files SQLite would create next to it: unless a
+    // log holds commits not yet in the file, it is read as it is, without locks.
+    std::string readOnlyName() const {
+        std::string uri = "file:";
+        for (char c : fs::absolute(file).string()) {
+            const auto u = static_cast<unsigned char>(c);
+            if (std::isalnum(u) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
+                uri += c;
+            } else {
+                char hex[4];
+                std::snprintf(hex, sizeof hex, "%%%02X", u);
+                uri += hex;
+            }
+        }
+        std::error_code ec;
+        const fs::path wal = file.string() + "-wal";
+        const bool pendingLog = fs::exists(wal, ec) && fs::file_size(wal, ec) > 0 && !ec;
+        return uri + (pendingLog ? "?mode=ro" : "?immutable=1");
     }
 
     void open(const fs::path& dataDir) {
@@ -136,8 +181,17 @@ struct StoredSettings::Impl {
             return;
         }
         const bool existed = fileExists(file);
+        const std::string readOnly = existed ? unwritable() : "";
         OpenFailure first;
-        if (tryOpen(existed, first)) return;
+        if (tryOpen(existed, !readOnly.empty(), first)) {
+            if (readOnly.empty()) return;
+            // Its values are used; the file is left as it is.
+            close();
+            problem = "stored settings: " + file.string() + " cannot be written (" + readOnly +
+                      "); its settings are used, but progress will not be saved";
+            Log::notice(problem);
+            return;
+        }
         close();
         values.clear();
         if (!first.damaged) {
@@ -155,7 +209,7 @@ struct StoredSettings::Impl {
                     "), so settings are kept in memory only and will not be saved";
         } else {
             OpenFailure fresh;
-            if (tryOpen(false, fresh)) {
+            if (tryOpen(false, false, fresh)) {
                 line += "moved it aside to " + aside + " and started with defaults";
             } else {
                 close();
@@ -169,10 +223,20 @@ struct StoredSettings::Impl {
     }
 
     // Checks and loads the file without writing to it, so that a damaged file is still
-    // untouched when it is moved aside; only a healthy file is then set up for writing.
-    bool tryOpen(bool existed, OpenFailure& out) {
-        int rc =
-            sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // untouched when it is moved aside; only a healthy file is then set up for writing
+    // (unless `readOnly`, when the values are all it gives).
+    bool tryOpen(bool existed, bool readOnly, OpenFailure& out) {
+        std::error_code ec;
+        const std::uintmax_t size = existed ? fs::file_size(file, ec) : 0;
+        if (!ec && size > 0 && size < kHeaderBytes) {
+            out = {true, "file is not a database (" + std::to_string(size) +
+                             " bytes, shorter than a database header)"};
+            return false;
+        }
+        int rc = readOnly ? sqlite3_open_v2(readOnlyName().c_str(), &db,
+                                            SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr)
+                          : sqlite3_open_v2(file.c_str(), &db,
+                                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         if (rc != SQLITE_OK) {
             out = failure(rc);
             if (!existed) out = {false, "cannot be created: " + message()};
@@ -185,6 +249,7 @@ struct StoredSettings::Impl {
 
         bool fresh = false;
         if (!check(out, fresh) || (!fresh && !load(out))) return false;
+        if (readOnly) return true;
 
         if (!exec("PRAGMA synchronous = FULL", out)) return false;
         {
@@ -335,8 +400,9 @@ struct StoredSettings::Impl {
     void flush() {
         if (dirty.empty()) return;
         if (!db) {
-            Log::warning("stored settings: " + std::to_string(dirty.size()) +
-                         " change(s) not saved, no settings file is in use (memory only)");
+            // The player was told at the start; the log keeps count.
+            Log::info("stored settings: " + std::to_string(dirty.size()) +
+                      " change(s) not saved, no settings file is in use (memory only)");
             return;
         }
         std::string failed = write();

@@ -17,9 +17,11 @@ class StoredSettings {
     // $XDG_DATA_HOME/embercity, else $HOME/.local/share/embercity.
     static std::filesystem::path defaultDataDir();
 
-    // Opens or creates dataDir/settings.db, creating the folder. A damaged file is moved
-    // aside (never deleted) and the store starts with defaults; if no file can be used at
-    // all the store works in memory only.
+    // Opens or creates dataDir/settings.db, creating the folder. A damaged file (a short
+    // non-empty one included; an empty one is a fresh database) is moved aside, never
+    // deleted, and the store starts with defaults. An intact file that cannot be written
+    // gives its values and is left untouched, and nothing is saved; if no file can be used
+    // at all the store works in memory only. Each of these is one logged line.
     explicit StoredSettings(std::filesystem::path dataDir);
     // Flushes what is still dirty, as a normal quit would.
     ~StoredSettings();
@@ -39,7 +41,8 @@ class StoredSettings {
     std::vector<std::pair<std::string, int>> entries() const;
 
     const std::filesystem::path& file() const;
-    // Empty unless the file was damaged or unreadable at open; then the line that was logged.
+    // Empty unless the file was damaged, unreadable or read-only at open; then the line that
+    // was logged.
     const std::string& openProblem() const;
     // False when no file could be used and nothing will be saved.
     bool persistent() const;

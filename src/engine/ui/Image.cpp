@@ -9,7 +9,7 @@ EMBER_REGISTER(Image)
 void Image::describe(Reflect<Image>& r) {
     r.field("sprite", &Image::sprite)
         .field("fillMethod", &Image::fillMethod)
-        .field("fillAmount", &Image::fillAmount_)
+        .field("fillAmount", &Image::fillAmount_, within(0, 1))
         .method("setFillAmount", &Image::setFillAmount);
 }
 

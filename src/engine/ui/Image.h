@@ -4,11 +4,19 @@
 
 #include <string>
 
+#include "engine/core/EnumNames.h"
 #include "engine/ui/Graphic.h"
 
 namespace ember {
 
 enum class FillMethod { None, Horizontal, Vertical, Radial360 };
+constexpr EnumNames<FillMethod, 4> enumNames(FillMethod) {
+    return {{{{FillMethod::None, "None"},
+              {FillMethod::Horizontal, "Horizontal"},
+              {FillMethod::Vertical, "Vertical"},
+              {FillMethod::Radial360, "Radial360"}}},
+            true};
+}
 
 class Image : public Graphic {
     EMBER_COMPONENT(Image, Graphic)
@@ -17,7 +25,7 @@ class Image : public Graphic {
     std::string sprite;
     FillMethod fillMethod = FillMethod::None;
 
-    // 0..1; values outside are clamped, also when scene data gives them.
+    // 0..1: scene data outside it is refused, other values are clamped.
     float fillAmount() const;
     void setFillAmount(float amount);
 

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/core/EnumNames.h"
 #include "engine/ui/Graphic.h"
 
 namespace ember {
@@ -19,6 +20,19 @@ enum class TextAlignment {
     LowerCenter,
     LowerRight
 };
+constexpr EnumNames<TextAlignment, 9> enumNames(TextAlignment) {
+    using A = TextAlignment;
+    return {{{{A::UpperLeft, "UpperLeft"},
+              {A::UpperCenter, "UpperCenter"},
+              {A::UpperRight, "UpperRight"},
+              {A::MiddleLeft, "MiddleLeft"},
+              {A::MiddleCenter, "MiddleCenter"},
+              {A::MiddleRight, "MiddleRight"},
+              {A::LowerLeft, "LowerLeft"},
+              {A::LowerCenter, "LowerCenter"},
+              {A::LowerRight, "LowerRight"}}},
+            true};
+}
 
 class Text : public Graphic {
     EMBER_COMPONENT(Text, Graphic)

@@ -12,6 +12,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/platform/DesktopUrlOpener.h"
+#include "support/Files.h"
 
 namespace ember {
 namespace {
@@ -21,8 +22,6 @@ namespace fs = std::filesystem;
 class DesktopUrlOpenerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("ember-open-" + std::to_string(::getpid()));
-        fs::create_directories(dir);
         // A stand-in handler that records its arguments, one a line.
         std::ofstream(dir / "xdg-open") << "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > \""
                                         << (dir / "args").string() << "\"\n";
@@ -30,10 +29,7 @@ protected:
         oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
         ::setenv("PATH", (dir.string() + ":" + oldPath).c_str(), 1);
     }
-    void TearDown() override {
-        ::setenv("PATH", oldPath.c_str(), 1);
-        fs::remove_all(dir);
-    }
+    void TearDown() override { ::setenv("PATH", oldPath.c_str(), 1); }
     std::string recorded() {
         for (int i = 0; i < 200 && !fs::exists(dir / "args"); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -43,7 +39,8 @@ protected:
         s << in.rdbuf();
         return s.str();
     }
-    fs::path dir;
+    test::TempDir tmp{"ember-open"};
+    fs::path dir = tmp.path();
     std::string oldPath;
 };
 

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "engine/core/TypeInfo.h"
+#include "support/Files.h"
 
 namespace ember {
 namespace {
@@ -55,10 +56,17 @@ TEST(InputBindings, BadEntriesAreNamed) {
          R"(user.json: axes.Vertical.gamepad: unknown gamepad axis "-leftz")"},
         {R"({"axes": {"Mouse X": {"mouse": ["x", "z"]}}})",
          R"(user.json: axes.Mouse X.mouse[1]: unknown mouse axis "z")"},
-        {R"({"keys": {"Esc": {"gamepad": ["start"]}}})", R"(user.json: keys.Esc: unknown key "Esc")"},
-        {R"({"gamepad": {"deadZone": 1.5}})", "user.json: gamepad.deadZone: must lie between 0 and 0.95"},
+        {R"({"keys": {"Esc": {"gamepad": ["start"]}}})",
+         R"(user.json: keys.Esc: unknown key "Esc")"},
+        {R"({"gamepad": {"deadZone": 1.5}})",
+         "user.json: gamepad.deadZone: must lie between 0 and 0.95"},
         {R"({"mouse": {"lookRate": "fast"}})", "user.json: mouse.lookRate: expected a number"},
-        {R"({"touch": {"buttons": [{"button": "A", "x": 10}]}})", "user.json: touch.buttons[0]: needs x and y"},
+        {R"({"mouse": {"lookRate": 1e400}})",
+         "user.json: line 1, column 24: number \"1e400\" is beyond the range of a double"},
+        {R"({"buttons": {"A": {"keys": ["E"]}, "A": {"keys": ["Q"]}}})",
+         "user.json: buttons: key \"A\" appears twice in one object"},
+        {R"({"touch": {"buttons": [{"button": "A", "x": 10}]}})",
+         "user.json: touch.buttons[0]: needs x and y"},
         {R"({"touch": {"show": "sometimes"}})", "user.json: touch.show: expected"},
         {R"({"button": {}})", "user.json: the top level.button: unknown field"},
         {R"({"buttons": {"A": {"keys": ["E"]}})", "user.json: not valid JSON"},
@@ -75,8 +83,8 @@ TEST(InputBindings, BadEntriesAreNamed) {
 }
 
 TEST(InputBindings, ABadUserFileKeepsTheDefaultsAndSaysWhy) {
-    const fs::path dir = fs::temp_directory_path() / ("ember-bindings-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    test::TempDir tmp{"ember-bindings"};
+    const fs::path dir = tmp.path();
     const fs::path user = dir / "bindings.json";
 
     std::string problem;
@@ -96,7 +104,19 @@ TEST(InputBindings, ABadUserFileKeepsTheDefaultsAndSaysWhy) {
     EXPECT_EQ(b.buttons.at("grab").keys, std::vector<Key>{Key::G});
 
     EXPECT_THROW(InputBindings::load(dir / "missing-defaults.json", user, &problem), LoadError);
-    fs::remove_all(dir);
+
+    fs::remove(user);
+    fs::create_directory(user);
+    b = InputBindings::load(kDefaults, user, &problem);
+    EXPECT_EQ(problem, user.string() + ": is a folder, not a file (default bindings kept)");
+}
+
+TEST(InputBindings, NamesAreTheBoundButtonsAndAxes) {
+    const InputNames names = InputBindings::fromFile(kDefaults).names();
+    EXPECT_EQ(names.buttons,
+              (std::vector<std::string>{"A", "Fire1", "Fire2", "Jump", "Run", "grab"}));
+    EXPECT_EQ(names.axes, (std::vector<std::string>{"Camera X", "Camera Y", "Horizontal", "Mouse X",
+                                                    "Mouse Y", "Vertical"}));
 }
 
 }  // namespace

@@ -14,6 +14,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/Files.h"
+
 namespace ember {
 namespace {
 
@@ -30,7 +32,8 @@ bool waitFor(F done) {
 }
 
 TEST(SdlAudioOutput, MixedVoicesReachTheDevice) {
-    const fs::path file = fs::temp_directory_path() / ("ember-audio-" + std::to_string(::getpid()) + ".raw");
+    const test::TempDir tmp{"ember-audio"};
+    const fs::path file = tmp.path() / "mix.raw";
     ::setenv("SDL_AUDIODRIVER", "disk", 1);
     ::setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
     std::string error;
@@ -54,7 +57,6 @@ TEST(SdlAudioOutput, MixedVoicesReachTheDevice) {
     std::vector<float> samples;
     float s;
     while (in.read(reinterpret_cast<char*>(&s), sizeof s)) samples.push_back(s);
-    fs::remove(file);
     ASSERT_GT(samples.size(), 48000u / 10) << "at least a tenth of a second was written";
     float peak = 0;
     for (float v : samples) {

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "support/Files.h"
+
 extern "C" const char* __lsan_default_suppressions() { return ember::Window::driverLeakSuppressions(); }
 
 namespace ember {
@@ -23,9 +25,6 @@ class WindowEvents : public ::testing::Test {
   protected:
     void SetUp() override {
         ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        dir = fs::path(EMBER_BINARY_DIR) / "test-scratch" / "window" /
-              ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        fs::remove_all(dir);
         Window::Options o;
         o.dataDir = dir;
         std::string error;
@@ -42,7 +41,8 @@ class WindowEvents : public ::testing::Test {
         SDL_PushEvent(&e);
     }
 
-    fs::path dir;
+    test::TempDir tmp{"ember-window"};
+    fs::path dir = tmp.path() / "data";  // made when the size is first kept
     std::unique_ptr<Window> window;
 };
 
@@ -101,11 +101,14 @@ TEST_F(WindowEvents, TheWindowedSizeIsKeptForTheNextRun) {
 }
 
 TEST(RememberedWindowSize, OnlySoundRecordsAreUsed) {
-    const fs::path dir = fs::path(EMBER_BINARY_DIR) / "test-scratch" / "window-size";
-    fs::create_directories(dir);
-    const char* bad[] = {"", "[1, 2]", R"({"width": "wide", "height": 600})", R"({"width": 100, "height": 600})",
-                         R"({"width": 800, "height": 99999})", R"({"width": 800.5, "height": 600})",
-                         R"({"width": 1e20, "height": 600})",
+    test::TempDir tmp{"ember-window"};
+    const fs::path dir = tmp.path();
+    const char* bad[] = {"", "[1, 2]", R"({"width": "wide", "height": 600})",
+                         R"({"width": 100, "height": 600})", R"({"width": 800, "height": 99999})",
+                         R"({"width": 800.5, "height": 600})", R"({"width": 1e20, "height": 600})",
+                         R"({"width": 1e400, "height": 600})",
+                         R"({"width": 800, "height": 600, "width": 900})",
+                         R"({"width": 800, "height": 600, "depth": 2})",
                          // 2^32 + 1024: must not wrap round to 1024.
                          R"({"width": 4294968320, "height": 600})"};
     for (const char* text : bad) {

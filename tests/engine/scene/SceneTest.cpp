@@ -111,73 +111,73 @@ TEST_P(StrictLoading, NamesTheFileTheObjectPathAndTheField) {
 INSTANTIATE_TEST_SUITE_P(
     Scene, StrictLoading,
     ::testing::Values(
-        BadData{"unknown component type",
-                R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Nope"}]}]}]})",
-                {"bad.json", "A/B", "unknown component type \"Nope\""}},
+        BadData{
+            "unknown component type",
+            R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Nope"}]}]}]})",
+            {"bad.json", "A/B", "unknown component type \"Nope\""}},
         BadData{"unknown field",
                 R"({"objects": [{"name": "A", "components": [{"type": "Probe", "labl": "x"}]}]})",
                 {"bad.json", "A", "Probe", "no field \"labl\""}},
-        BadData{"wrong value type",
-                R"({"objects": [{"name": "A", "components": [{"type": "Probe", "counter": "three"}]}]})",
-                {"bad.json", "A", "Probe", "field \"counter\"", "expected an integer, got a text"}},
-        BadData{"fraction for an integer",
-                R"({"objects": [{"name": "A", "components": [{"type": "Probe", "counter": 1.5}]}]})",
-                {"field \"counter\"", "expected an integer"}},
-        BadData{"dangling reference",
-                R"({"objects": [{"name": "A", "components": [{"type": "Probe", "other": {"ref": "ghost"}}]}]})",
-                {"bad.json", "A", "field \"other\"", "no object with id \"ghost\""}},
-        BadData{"reference to an object without the component",
-                R"({"objects": [{"name": "A", "id": "a"}, {"name": "B", "components": [{"type": "Probe", "peer": {"ref": "a"}}]}]})",
-                {"B", "field \"peer\"", "has no Probe"}},
+        BadData{
+            "wrong value type",
+            R"({"objects": [{"name": "A", "components": [{"type": "Probe", "counter": "three"}]}]})",
+            {"bad.json", "A", "Probe", "field \"counter\"", "expected an integer, got a text"}},
+        BadData{
+            "fraction for an integer",
+            R"({"objects": [{"name": "A", "components": [{"type": "Probe", "counter": 1.5}]}]})",
+            {"field \"counter\"", "expected an integer"}},
+        BadData{
+            "dangling reference",
+            R"({"objects": [{"name": "A", "components": [{"type": "Probe", "other": {"ref": "ghost"}}]}]})",
+            {"bad.json", "A", "field \"other\"", "no object with id \"ghost\""}},
+        BadData{
+            "reference to an object without the component",
+            R"({"objects": [{"name": "A", "id": "a"}, {"name": "B", "components": [{"type": "Probe", "peer": {"ref": "a"}}]}]})",
+            {"B", "field \"peer\"", "has no Probe"}},
         BadData{"unknown object key",
-                R"({"objects": [{"name": "A", "actve": false}]})", {"A", "unknown key \"actve\""}},
+                R"({"objects": [{"name": "A", "actve": false}]})",
+                {"A", "unknown key \"actve\""}},
         BadData{"bad transform",
                 R"({"objects": [{"name": "A", "transform": {"position": [1, 2]}}]})",
                 {"A", "position", "[x, y, z]"}},
-        BadData{"missing template",
-                R"({"objects": [{"template": "Nobody"}]})", {"bad.json", "Nobody"}},
+        BadData{
+            "missing template", R"({"objects": [{"template": "Nobody"}]})", {"bad.json", "Nobody"}},
         BadData{"duplicate id",
                 R"({"objects": [{"name": "A", "id": "x"}, {"name": "B", "id": "x"}]})",
-                {"B", "id \"x\" is used twice"}}),
+                {"B", "id \"x\" is used twice"}},
+        BadData{
+            "number beyond a float",
+            R"({"objects": [{"name": "A", "components": [{"type": "Animator", "speed": 1e39}]}]})",
+            {"bad.json: A: component Animator: field \"speed\": number 1e+39 is beyond the range "
+             "of a float"}},
+        BadData{
+            "integer beyond an int",
+            R"({"objects": [{"name": "A", "components": [{"type": "Probe", "counter": 5000000000}]}]})",
+            {"bad.json: A: component Probe: field \"counter\": integer 5000000000 is beyond the "
+             "range"}},
+        BadData{
+            "unknown enum name",
+            R"({"objects": [{"name": "A", "components": [{"type": "Image", "fillMethod": "Diagonal"}]}]})",
+            {"bad.json: A: component Image: field \"fillMethod\": unknown name \"Diagonal\" "
+             "(known: None, "
+             "Horizontal, Vertical, Radial360)"}},
+        BadData{
+            "value outside the field's limits",
+            R"({"objects": [{"name": "A", "components": [{"type": "Image", "fillAmount": 1.5}]}]})",
+            {"bad.json: A: component Image: field \"fillAmount\": must be 0..1, got 1.5"}},
+        BadData{"layer that would wrap into range",
+                R"({"objects": [{"name": "A", "layer": 4294967298}]})",
+                {"bad.json: A: field \"layer\": expected an integer 0..31, got 4294967298"}},
+        BadData{"position beyond a float",
+                R"({"objects": [{"name": "A", "transform": {"position": [0, 1e39, 0]}}]})",
+                {"bad.json: A: transform: field \"position\": number 1e+39 is beyond the range of "
+                 "a float"}}),
     [](const auto& param) {
         std::string n = param.param.what;
         for (char& c : n)
             if (!isalnum(static_cast<unsigned char>(c))) c = '_';
         return n;
     });
-
-TEST(JsonFile, SyntaxErrorsAndDuplicateKeysNameTheFile) {
-    auto dir = std::filesystem::temp_directory_path() / "ember-json-test";
-    std::filesystem::create_directories(dir);
-    auto write = [&](const char* name, const char* text) {
-        std::ofstream(dir / name) << text;
-        return dir / name;
-    };
-    EXPECT_THROW(
-        {
-            try {
-                readJsonFile(write("syntax.json", "{\"a\": [1, 2,, 3]}"));
-            } catch (const LoadError& e) {
-                EXPECT_THAT(e.what(), HasSubstr("syntax.json"));
-                EXPECT_THAT(e.what(), HasSubstr("line 1"));
-                throw;
-            }
-        },
-        LoadError);
-    EXPECT_THROW(
-        {
-            try {
-                readJsonFile(write("dup.json", "{\"a\": 1, \"a\": 2}"));
-            } catch (const LoadError& e) {
-                EXPECT_THAT(e.what(), HasSubstr("dup.json"));
-                EXPECT_THAT(e.what(), HasSubstr("\"a\" appears twice"));
-                throw;
-            }
-        },
-        LoadError);
-    EXPECT_THROW(readJsonFile(dir / "absent.json"), LoadError);
-    std::filesystem::remove_all(dir);
-}
 
 }  // namespace
 }  // namespace ember::test

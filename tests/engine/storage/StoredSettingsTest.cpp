@@ -10,16 +10,21 @@
 #include <climits>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <random>
 #include <regex>
 
 #include "engine/core/Log.h"
 #include "support/Files.h"
+#include "support/Unprivileged.h"
 
 namespace fs = std::filesystem;
 using ember::LogCapture;
 using ember::StoredSettings;
+using ember::test::ChildReport;
+using ember::test::handOver;
 using ember::test::readBytes;
+using ember::test::runUnprivileged;
 using ember::test::TempDir;
 using ember::test::writeBytes;
 
@@ -194,6 +199,14 @@ void valueOutOfRange(const fs::path& db) {
     c.exec("UPDATE settings SET value = 5000000000");
 }
 
+// Shorter than a database header: SQLite itself takes a one-byte file for an empty database.
+void shortJunk(const fs::path& db) {
+    writeBytes(db, "0123456789");
+}
+void oneByte(const fs::path& db) {
+    writeBytes(db, "x");
+}
+
 struct Damage {
     const char* name;
     const char* reason;  // part of the logged line
@@ -249,7 +262,124 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"TruncatedDatabase", "database disk image is malformed", truncatedDatabase},
         Damage{"CorruptPage", "corrupt pages found by quick_check", corruptPage},
         Damage{"ForeignSchema", "wrong schema: no settings table", foreignSchema},
-        Damage{"ValueOutOfRange", "wrong schema: the value of key 'car1'", valueOutOfRange}),
+        Damage{"ValueOutOfRange", "wrong schema: the value of key 'car1'", valueOutOfRange},
+        Damage{"ShortJunk", "file is not a database (10 bytes, shorter than a database header)",
+               shortJunk},
+        Damage{"OneByte", "file is not a database (1 bytes", oneByte}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(StoredSettingsTest, AnEmptyFileIsAFreshDatabase) {
+    fs::create_directories(dir_);
+    writeBytes(db_, "");
+    LogCapture log;
+    {
+        StoredSettings s(dir_);
+        EXPECT_TRUE(s.openProblem().empty()) << s.openProblem();
+        EXPECT_TRUE(s.persistent());
+        s.setInt("unlockedLevels", 3);
+    }
+    EXPECT_TRUE(asideFiles().empty());
+    EXPECT_TRUE(log.lines().empty());
+    EXPECT_EQ(StoredSettings(dir_).getInt("unlockedLevels"), 3);
+}
+
+std::string listing(const std::map<std::string, std::string>& files) {
+    std::string out;
+    for (const auto& [name, bytes] : files)
+        out += name + " (" + std::to_string(bytes.size()) + " bytes) ";
+    return out;
+}
+
+// What can stop writes: the file's mode, the folder's, or both with commits still in the log.
+struct ReadOnly {
+    const char* name;
+    const char* reason;
+    bool file, folder;
+    bool pendingLog;
+};
+
+void PrintTo(const ReadOnly& r, std::ostream* os) {
+    *os << r.name;
+}
+
+class ReadOnlyTest : public StoredSettingsTest, public ::testing::WithParamInterface<ReadOnly> {};
+
+TEST_P(ReadOnlyTest, ValuesAreUsedNothingIsSavedAndTheFileIsUntouched) {
+    const ReadOnly& c = GetParam();
+    {
+        StoredSettings s(dir_);
+        s.setInt("unlockedLevels", 5);
+    }
+    if (c.pendingLog) {
+        // A flush the last run made but never checkpointed: only the log holds it.
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            StoredSettings s(dir_);
+            s.setInt("unlockedLevels", 6);
+            s.flush();
+            raise(SIGKILL);
+        }
+        waitpid(pid, nullptr, 0);
+        ASSERT_GT(fs::file_size(db_.string() + "-wal"), 0u);
+    }
+    // Every file but the log's index (-shm), which readers of a log rewrite as they go.
+    auto files = [&] {
+        std::map<std::string, std::string> found;
+        for (const auto& e : fs::directory_iterator(dir_))
+            if (!e.path().string().ends_with("-shm"))
+                found[e.path().filename()] = readBytes(e.path());
+        return found;
+    };
+    const auto before = files();
+
+    handOver(root_.path(), dir_);
+    if (c.file) fs::permissions(db_, fs::perms(0444));
+    if (c.folder) fs::permissions(dir_, fs::perms(0555));
+    const int expected = c.pendingLog ? 6 : 5;
+    const fs::path file = db_;
+    const ChildReport r = runUnprivileged([&]() -> std::string {
+        LogCapture log;
+        std::string failures;
+        {
+            StoredSettings s(file.parent_path());
+            if (s.getInt("unlockedLevels") != expected)
+                failures += "the stored value was not read; ";
+            if (s.persistent()) failures += "claims to save; ";
+            if (log.lines().size() != 1)
+                failures += std::to_string(log.lines().size()) + " lines logged; ";
+            const std::string want = file.string() + " cannot be written (" + c.reason +
+                                     "); its settings are used, but progress will not be saved";
+            if (s.openProblem().find(want) == std::string::npos)
+                failures += "said \"" + s.openProblem() + "\", not \"" + want + "\"; ";
+            s.setInt("unlockedLevels", 9);
+            s.flush();
+            if (s.getInt("unlockedLevels") != 9)
+                failures += "the new value is not kept in memory; ";
+        }
+        for (const auto& line : log.lines())
+            if (line.find("could not save") != std::string::npos)
+                failures += "flush complained: " + line;
+        return failures;
+    });
+    fs::permissions(dir_, fs::perms(0755));
+    if (!r.ran)
+        GTEST_SKIP() << "running as root and root cannot be given up, so no file is read-only here";
+    EXPECT_EQ(r.failures, "");
+
+    const auto after = files();
+    EXPECT_TRUE(after == before) << "the folder is not as it was: " << listing(before) << " then "
+                                 << listing(after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, ReadOnlyTest,
+    ::testing::Values(ReadOnly{"File", "the file is read-only", true, false, false},
+                      ReadOnly{"Folder", "its folder is read-only", false, true, false},
+                      ReadOnly{"FileAndFolder", "the file is read-only", true, true, false},
+                      ReadOnly{"FileWithPendingLog", "the file is read-only", true, false, true},
+                      ReadOnly{"FolderWithPendingLog", "its folder is read-only", false, true,
+                               true}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(StoredSettingsTest, RepeatedDamageNeverOverwritesAnEarlierAsideFile) {
