@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -35,6 +36,7 @@ const char* usage() {
            "  --log FILE          write every game log message to FILE, one a line\n"
            "  --dump-state        print the run state and stored settings as JSON at exit\n"
            "  --screenshot FILE   write the last frame drawn as a PNG picture when the run ends\n"
+           "  --screenshot-at S FILE  write the frame drawn once S seconds have passed (repeatable)\n"
            "  --frame-stats       without vsync, print frame times and peak memory at exit\n"
            "  --shadows           sun shadows from a shadow map (costly on software drawing)\n"
            "  --help              this text\n";
@@ -109,6 +111,17 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
         else if (flag == "--script") ok = pathIn(o.script);
         else if (flag == "--log") ok = pathIn(o.logFile);
         else if (flag == "--screenshot") ok = pathIn(o.screenshot);
+        else if (flag == "--screenshot-at") {
+            const std::string* v = value();
+            double s;
+            ok = v && parseNumber(*v, s) && std::isfinite(s) && s >= 0 && s <= kMaxSeconds;
+            if (!ok && v)
+                r.error = flag + ": expected a number of seconds 0.." +
+                          std::to_string(static_cast<int>(kMaxSeconds)) + ", got \"" + *v + "\"";
+            std::optional<std::filesystem::path> file;
+            ok = ok && pathIn(file);
+            if (ok) o.timedShots.push_back({s, *file});
+        }
         else if (flag == "--frame-stats") o.frameStats = true;
         else if (flag == "--shadows") o.shadows = true;
         else {
@@ -120,11 +133,15 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
             return r;
         }
     }
-    if (o.headless && (o.screenshot || o.frameStats)) {
-        r.error = std::string(o.screenshot ? "--screenshot" : "--frame-stats") +
+    if (o.headless && (o.screenshot || !o.timedShots.empty() || o.frameStats)) {
+        r.error = std::string(o.screenshot ? "--screenshot"
+                              : o.frameStats ? "--frame-stats"
+                                             : "--screenshot-at") +
                   " needs a window; it cannot be combined with --headless";
         return r;
     }
+    std::stable_sort(o.timedShots.begin(), o.timedShots.end(),
+                     [](const Options::TimedShot& a, const Options::TimedShot& b) { return a.seconds < b.seconds; });
     return r;
 }
 

@@ -20,6 +20,12 @@ struct Options {
     bool dumpState = false;
     // Windowed runs only.
     std::optional<std::filesystem::path> screenshot;
+    // Frames written as the run passes these times (seconds since the start), in time order.
+    struct TimedShot {
+        double seconds;
+        std::filesystem::path file;
+    };
+    std::vector<TimedShot> timedShots;
     bool frameStats = false;
     bool shadows = false;
 };

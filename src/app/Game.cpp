@@ -194,7 +194,7 @@ int runGame(const Options& options) {
         display = Display::open(d, error);
         if (!display) {
             // Screenshots and frame figures need the window; a plain run goes on without.
-            if (options.screenshot || options.frameStats) {
+            if (options.screenshot || !options.timedShots.empty() || options.frameStats) {
                 std::fprintf(stderr, "embercity: %s\n", error.c_str());
                 return 1;
             }
@@ -245,6 +245,15 @@ int runGame(const Options& options) {
     FrameStats stats;
     double simulation = 0, drawing = 0;  // of the frame before
     std::vector<UiDisc> overlay;
+    std::size_t nextShot = 0;
+    int status = 0;
+    auto screenshot = [&](const std::filesystem::path& file) {
+        const std::string error = display->screenshot(world, overlay, file);
+        if (!error.empty()) {
+            std::fprintf(stderr, "embercity: %s\n", error.c_str());
+            status = 1;
+        }
+    };
     try {
         while (!world.quitRequested() && !gInterrupted) {
             double dt = 1.0 / options.fps;
@@ -275,20 +284,17 @@ int runGame(const Options& options) {
                     // In the background: drawn now and then, the processor left alone.
                     std::this_thread::sleep_for(std::chrono::milliseconds(50));
                 }
+                for (; nextShot < options.timedShots.size() &&
+                       world.time().unscaledTimeExact() >= options.timedShots[nextShot].seconds - 1e-9;
+                     ++nextShot)
+                    screenshot(options.timedShots[nextShot].file);
             }
         }
     } catch (const LoadError& e) {
         std::fprintf(stderr, "embercity: %s\n", e.what());
         return 2;
     }
-    int status = 0;
-    if (display && options.screenshot) {
-        const std::string error = display->screenshot(world, overlay, *options.screenshot);
-        if (!error.empty()) {
-            std::fprintf(stderr, "embercity: %s\n", error.c_str());
-            status = 1;
-        }
-    }
+    if (display && options.screenshot) screenshot(*options.screenshot);
     if (display && options.frameStats) stats.print(display->deviceName());
     world.deliverQuit();
     settings.flush();

@@ -70,6 +70,14 @@ void DialogScript::showDialog(const std::string& txtToShow) {
     invoke("scaleDown", kShowSeconds);
 }
 
+void DialogScript::showAgain() {
+    cancelInvoke("scaleDown");
+    cancelInvoke("hideDialog");
+    gameObject().setActive(true);
+    setComplete(false);
+    invoke("scaleDown", kShowSeconds);
+}
+
 void DialogScript::showMission(const std::string& txt) {
     if (dialogText) dialogText->setText(txt);
     gameObject().setActive(true);

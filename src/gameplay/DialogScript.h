@@ -28,6 +28,9 @@ class DialogScript : public Behaviour {
     void showMission(const std::string& txt);
     void scaleDown();
     void hideDialog();
+    // Shows the box again with its text for the whole showing time, as at a mission's start
+    // (after an intro cut-scene, whose black fade the first showing ran under).
+    void showAgain();
 
   private:
     void setComplete(bool value);

@@ -173,11 +173,19 @@ Ref<GameObject> LevelManager::cutScene(int lvl) const {
     }
 }
 
-// The main camera, the interface and the briefing give way to the intro.
+// The main camera, the interface and the briefing give way to the intro, and the hero
+// stands still while it plays.
 void LevelManager::showPlayView(bool show) {
     setActive(gpm->mainCam, show);
     setActive(gpm->mainCanvas, show);
-    if (gpm->dialogScript) gpm->dialogScript->gameObject().setActive(show);
+    if (gpm->dialogScript) {
+        if (show)
+            gpm->dialogScript->showAgain();
+        else
+            gpm->dialogScript->gameObject().setActive(false);
+    }
+    if (gpm->player)
+        if (auto* controller = gpm->player->getComponent<HeroController>()) controller->acceptsInput = show;
 }
 
 }  // namespace ember

@@ -76,7 +76,11 @@ INSTANTIATE_TEST_SUITE_P(
                       BadFlags{{"--hero", "two"}, "--hero"},
                       BadFlags{{"--seconds", "-1"}, "--seconds"},
                       BadFlags{{"--fps", "0"}, "--fps"},
-                      BadFlags{{"--seed"}, "--seed needs a value"}),
+                      BadFlags{{"--seed"}, "--seed needs a value"},
+                      BadFlags{{"--screenshot-at", "3"}, "--screenshot-at needs a value"},
+                      BadFlags{{"--screenshot-at", "soon", "a.png"}, "--screenshot-at: expected a number"},
+                      BadFlags{{"--headless", "--screenshot-at", "1", "a.png"},
+                               "--screenshot-at needs a window"}),
     [](const auto& param) {
         std::string n;
         for (auto& a : param.param.args)

@@ -157,6 +157,38 @@ TEST_F(WindowProgram, ScreenshotShowsTheCityTheHeroAndTheInterface) {
     EXPECT_GT(label, 50) << "no label on the power button";
 }
 
+// Missions 9 to 15 open on their cut-scene: at 3 s the city seen from the cut-scene's
+// camera (no interface yet), at 8 s, after the fade, the play view with the hero.
+class IntroWindow : public WindowProgram, public ::testing::WithParamInterface<int> {};
+
+TEST_P(IntroWindow, ShowsTheCutSceneThenThePlayView) {
+    const fs::path script = dir_ / "ok.txt", intro = dir_ / "intro.png", play = dir_ / "play.png";
+    std::ofstream(script) << "7 click Canvas/Tutorial/OkButton\n";
+    const ProgramOutcome r =
+        run({"--level", std::to_string(GetParam()), "--hero", "1", "--seconds", "8.1", "--script",
+             script.string(), "--screenshot-at", "3", intro.string(), "--screenshot-at", "8", play.string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    Picture a, b;
+    ASSERT_TRUE(a.load(intro)) << "no picture at 3 s";
+    ASSERT_TRUE(b.load(play)) << "no picture at 8 s";
+
+    using Rgb = Picture::Rgb;
+    const auto sky = [](Rgb c) { return c.b > 0.6f && c.b > c.r + 0.2f; };
+    const auto city = [&](Rgb c) { return !sky(c) && std::max({c.r, c.g, c.b}) > 0.1f; };
+    const auto red = [](Rgb c) { return c.r > 0.6f && c.g < 0.3f && c.b < 0.3f; };
+    const auto suit = [](Rgb c) { return c.r > c.g + 0.12f && c.r > c.b + 0.12f; };
+    const int all = a.width * a.height;
+    // Buildings and streets fill the view from above, lit, not the sky nor a black screen.
+    EXPECT_GT(a.count(0, 0, 1, 1, city), all * 7 / 10) << "the cut-scene shows no city";
+    EXPECT_LT(a.count(0.02f, 0.03f, 0.27f, 0.06f, red), 300) << "the interface shows in the cut-scene";
+    // Play: the health bar, the hero in his red suit before the camera, no black left.
+    EXPECT_GT(b.count(0.02f, 0.03f, 0.27f, 0.06f, red), 3000) << "no health bar at 8 s";
+    EXPECT_GT(b.count(0.42f, 0.45f, 0.58f, 0.8f, suit), 400) << "no hero at 8 s";  // in a street's shade
+    EXPECT_GT(b.count(0, 0, 1, 1, city), all / 2) << "the fade has not gone";
+}
+
+INSTANTIATE_TEST_SUITE_P(Missions9To15, IntroWindow, ::testing::Range(9, 16));
+
 TEST_F(WindowProgram, TheWindowOpensAtTheSizeItWasLeftAt) {
     // A size remembered from the last run is used; a broken record falls back to 1280x720
     // and says which file it skipped.
@@ -194,11 +226,11 @@ TEST_F(WindowProgram, InterfaceFillsAndLooksAsDrawn) {
         {"name": "Reload", "components": [
           {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
            "anchoredPosition": [200, 200], "sizeDelta": [400, 400]},
-          {"type": "Image", "color": [1, 1, 1, 1], "fillMethod": 3, "fillAmount": 0.25}]},
+          {"type": "Image", "color": [1, 1, 1, 1], "fillMethod": "Radial360", "fillAmount": 0.25}]},
         {"name": "Bar", "components": [
           {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
            "anchoredPosition": [800, 200], "sizeDelta": [800, 100]},
-          {"type": "Image", "color": [1, 0, 0, 1], "fillMethod": 1, "fillAmount": 0.5}]},
+          {"type": "Image", "color": [1, 0, 0, 1], "fillMethod": "Horizontal", "fillAmount": 0.5}]},
         {"name": "Off", "components": [
           {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
            "anchoredPosition": [800, 600], "sizeDelta": [300, 200]},

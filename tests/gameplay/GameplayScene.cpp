@@ -88,7 +88,7 @@ GameplayScene::GameplayScene(const SceneOptions& o) : settings(dir.path()) {
     for (int n = 1; n <= 14; ++n)
         objectivePoints.push_back(&at(root, "Objectives/Objective" + std::to_string(n)));
     for (std::size_t i = 0; i < cutScenes.size(); ++i)
-        cutScenes[i] = &at(root, "Intros/Level" + std::to_string(i + 9) + "Intro");
+        cutScenes[i] = &at(root, "Levels/Level" + std::to_string(i + 9) + "/Level" + std::to_string(i + 9) + "Intro");
     fireball = &world.system<SceneManager>().templates().get("HaduKin");
 
     if (o.beforeWake) o.beforeWake(*this);

@@ -12,6 +12,10 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/kits/character/HeroController.h"
 #include "engine/kits/minimap/Minimap.h"
 #include "engine/ui/Text.h"
@@ -112,6 +116,42 @@ TEST(LevelSetup, IntroOfTheLaterMissionsFollowsItsTimeline) {
         EXPECT_EQ(log.count("1"), level == 9 ? 1 : 0);
         for (GameObject* other : s.cutScenes) EXPECT_EQ(other->activeSelf(), other != cutScene);
     }
+}
+
+// What the player sees of an intro: the city through the cut-scene's own camera while the
+// hero stands still, black over the cut, then play with the briefing shown in full.
+TEST(LevelSetup, IntroIsFilmedByItsCameraAndTheFadeCoversTheCut) {
+    GameplayScene s(atLevel(11));
+    GameObject* cutScene = s.cutScenes[2];
+    GameObject& hero = *s.heroes[0];
+    auto alpha = [&] {
+        return s.faderImage->activeInHierarchy() ? s.faderImage->getComponent<Image>()->color.a : 0.0f;
+    };
+    auto boxWidth = [&] {
+        return s.dialog->transform().child(0)->gameObject().getComponent<RectTransform>()->sizeDelta.x;
+    };
+    s.world.system<Input>().setAxis("Vertical", 1);
+    s.frame();
+    const Vector3 start = hero.transform().position();
+    const Vector3 cameraAt = cutScene->transform().position();
+    s.run(3);
+    EXPECT_EQ(Camera::main(s.world), cutScene->getComponent<Camera>());
+    EXPECT_GT(Vector3::distance(cutScene->transform().position(), cameraAt), 10) << "it flies";
+    EXPECT_LT(Vector3::distance(hero.transform().position(), start), 0.01f) << "no input in the intro";
+    EXPECT_EQ(alpha(), 0) << "no fade yet";
+
+    s.run(3.1);  // 6.1 s: black just before the cut
+    EXPECT_NEAR(alpha(), 1, 1e-3);
+    s.run(1.3);  // 7.4 s: play, still black
+    EXPECT_EQ(Camera::main(s.world), s.mainCam->getComponent<Camera>());
+    EXPECT_NEAR(alpha(), 1, 1e-3);
+    s.run(0.7);  // 8.1 s: resumed half a second ago
+    EXPECT_EQ(alpha(), 0);
+    EXPECT_FALSE(s.faderImage->activeSelf());
+    EXPECT_GT(Vector3::distance(hero.transform().position(), start), 1) << "the hero walks once played";
+    EXPECT_GT(boxWidth(), 1000) << "the briefing shows in full after the intro";
+    s.run(5);  // 13.1 s
+    EXPECT_FALSE(s.dialog->gameObject().activeSelf()) << "then shrinks away and hides";
 }
 
 TEST(LevelSetup, EarlyMissionsStartAtOnceWithoutFade) {

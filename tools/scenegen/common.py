@@ -68,11 +68,11 @@ def template(name):
 
 def solid_box(name, centre, size, colour, *, obstacle=True, walkable=False, tag=None, id=None):
     """A static box: collider, drawn shape and navigation input, sized by its scale."""
-    comps = [comp("BoxCollider"), comp("Renderer", shape=0, color=colour)]
+    comps = [comp("BoxCollider"), comp("Renderer", shape="Box", color=colour)]
     if walkable:
-        comps.append(comp("NavMeshSource", kind=0))
+        comps.append(comp("NavMeshSource", kind="Walkable"))
     elif obstacle:
-        comps.append(comp("NavMeshSource", kind=1))
+        comps.append(comp("NavMeshSource", kind="Obstacle"))
     return obj(name, id=id, tag=tag, pos=centre, scale=size, components=comps)
 
 
@@ -87,7 +87,7 @@ def flat(name, centre_xz, size_xz, colour, y=0.01, thickness=0.02):
     x, z = centre_xz
     w, d = size_xz
     return obj(name, pos=(x, y, z), scale=(w, thickness, d),
-               components=[comp("Renderer", shape=0, color=colour)])
+               components=[comp("Renderer", shape="Box", color=colour)])
 
 
 # Deterministic variety: a small integer hash, the same on every machine.

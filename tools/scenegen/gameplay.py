@@ -5,6 +5,9 @@ The parts other than the city and the sky come from play(), which the tests' gam
 fixture builds too, so that the manager's wiring exists in one place.
 """
 
+import math
+
+from . import animation as anim
 from . import city, ui
 from .common import comp, obj, ref, scene_path, template, vec, zone
 from .templates import FIREBALL, GUN_IMPACT, MISSILE
@@ -50,6 +53,25 @@ LEVELS = [
 LEVEL_COUNT = 15  # what the level setup expects
 FINISH_ZONE_SIZE = (8.0, 4.0, 8.0)
 INTRO_LEVELS = range(9, 16)
+# The intro cut-scene of those levels: its camera flies in on what the hero is about to
+# face (the level's enemies, or the street ahead of the start where it has none yet) until
+# the cut to play. The fade covers the cut: it darkens from FADE_AT, play starts at PLAY_AT
+# (the level setup's timing).
+FADE_AT, PLAY_AT = 5.0, 6.2
+# The camera comes down the street that the hero starts on, from behind him: over the
+# roofs (the tallest buildings reach 128 m) and into the street, which keeps it clear of
+# every wall.
+INTRO_AHEAD = 25.0  # metres ahead of the start that a level without enemies shows
+INTRO_RADIUS = (150.0, 40.0)  # metres along the street from what it shows, start and end
+INTRO_HEIGHT = (140.0, 22.0)  # metres above it
+INTRO_SWEEP = 0.0  # degrees it turns round what it shows: none, to stay over the street
+INTRO_FIELD_OF_VIEW = 55
+# The fader: black in FADE_IN s once started, clear in FADE_OUT s once resumed.
+FADE_IN, FADE_OUT = 1.0, 0.5
+# The briefing box shrinks away in DIALOG_SHRINK s (it is hidden 1.2 s after it starts).
+DIALOG_SHRINK = 1.0
+DIALOG_BOX = ("top", 0, -220, 1100, 150)
+DIALOG_ALPHA = 0.85
 
 # Gunmen of the fighting missions, as many as each mission's kill count asks for: (kind,
 # x, z, heading); the kinds are the templates of templates.py. They stand on streets out
@@ -163,7 +185,7 @@ def hero_arms(n):
                                   endColor="#ffb347", enabled=False),
                              comp("AudioSource", clip="gunshot", playOnAwake=False)])
     crosshair = obj("Crosshair", pos=(0, 0, 10),
-                    components=[comp("Renderer", shape=1, color="#ff2020",
+                    components=[comp("Renderer", shape="Sphere", color="#ff2020",
                                      boundsSize=[0.15, 0.15, 0.15])])
     laser = obj("LaserSight", layer=2, pos=(0, 0.05, 0.4),
                 components=[comp("LineRenderer", positions=[[0, 0, 0], [0, 0, 0]],
@@ -189,10 +211,10 @@ def hero(index, row):
                             comp("AudioSource", clip="flamethrower", loop=True)])
     spawn = obj("FireballSpawn", id=f"hadukinPos{n}", pos=(0, 1.3, 1.0))
     arrow = obj("Arrow", id=f"arrow{n}", pos=(0, 2.8, 0),
-                components=[comp("Renderer", shape=0, color="#ffd000", boundsSize=[0.3, 0.3, 1.2]),
+                components=[comp("Renderer", shape="Box", color="#ffd000", boundsSize=[0.3, 0.3, 1.2]),
                             comp("MyLookAt", distTxt=ref("distTxt"))])
     model = obj("Model", pos=(0, 1, 0),
-                components=[comp("Renderer", shape=2, color=row["colour"],
+                components=[comp("Renderer", shape="Capsule", color=row["colour"],
                                  boundsSize=[1, 2, 1])])
     # The capsule's lowest point is the hero's feet, at the object's origin.
     return obj(row["name"], id=f"hero{n}", tag="Player", active=False, pos=HERO_SPAWN,
@@ -228,17 +250,91 @@ def levels(rows, gunmen):
             children.append({"template": kind, "name": f"{kind}{k + 1}",
                              "transform": {"position": vec(gx, 0, gz),
                                            "rotation": vec(0, heading, 0)}})
+        if n in INTRO_LEVELS:
+            children.append(intro(n))
         items.append(obj(f"Level{n}", id=f"level{n}", active=False, children=children))
     return obj("Levels", children=items)
 
 
-def intros():
-    items = []
+def intro(n):
+    """The cut-scene camera of level n, inside the level so that only its own mission's
+    plays. While it runs the main camera is off, so it is the camera tagged MainCamera."""
+    first = intro_flight(n)[0]["keys"][0]["value"], intro_flight(n)[1]["keys"][0]["value"]
+    return obj(f"Level{n}Intro", id=f"intro{n}", tag="MainCamera", pos=first[0], rot=first[1],
+               components=[comp("Camera", fieldOfView=INTRO_FIELD_OF_VIEW, farClipPlane=1000),
+                           comp("Animator", controller=intro_controller(n))])
+
+
+def intro_controller(n):
+    return f"Level{n}Intro"
+
+
+def intro_flight(n):
+    """Curves of level n's camera flight (LEVELS and GUNMEN of the real scene)."""
+    sx, sz, heading = LEVELS[n - 1]["start"]
+    enemies = GUNMEN.get(n, [])
+    if enemies:
+        fx = sum(e[1] for e in enemies) / len(enemies)
+        fz = sum(e[2] for e in enemies) / len(enemies)
+    else:
+        fx = sx + INTRO_AHEAD * math.sin(math.radians(heading))
+        fz = sz + INTRO_AHEAD * math.cos(math.radians(heading))
+    # From behind the hero's start, looking past him at the focus.
+    bearing = math.degrees(math.atan2(sx - fx, sz - fz))
+    return anim.flight((fx, 1.5, fz), bearing, seconds=PLAY_AT, sweep=INTRO_SWEEP,
+                       radius=INTRO_RADIUS, height=INTRO_HEIGHT)
+
+
+def controllers():
+    """The animation controllers of the scene's animators, by name."""
+    out = {}
     for n in INTRO_LEVELS:
-        x, z = 0.0, 0.0
-        items.append(obj(f"Level{n}Intro", id=f"intro{n}", pos=(x, 30, z), rot=(30, 45 * n, 0),
-                         components=[comp("Animator")]))
-    return obj("Intros", children=items)
+        out[intro_controller(n)] = anim.controller(
+            parameters={}, clips={"Flight": anim.clip(intro_flight(n))},
+            states={"Flying": anim.state("Flight")}, default="Flying")
+    alpha = lambda keys: anim.curve("color.a", keys, path="FadeImage", component="Image")
+    out["ScreenFader"] = anim.controller(
+        parameters={"start": {"kind": "bool"}, "resume": {"kind": "bool"}},
+        clips={
+            "Darken": anim.clip([alpha([anim.key(0, 0), anim.key(FADE_IN, 1)])]),
+            "Clear": anim.clip([alpha([anim.key(0, 1), anim.key(FADE_OUT, 0)]),
+                                anim.curve("active", [anim.key(0, True),
+                                                      anim.key(FADE_OUT, False)],
+                                           path="FadeImage")]),
+        },
+        states={
+            "Clear": anim.state(transitions=[anim.to("Dark", when=[anim.is_("start")])]),
+            "Dark": anim.state("Darken", [anim.to("Clearing", when=[anim.is_("resume")])]),
+            "Clearing": anim.state("Clear", [anim.to("Dark", when=[anim.is_("start")]),
+                                             anim.to("Clear", exit_time=1)]),
+        },
+        default="Clear")
+    w, h = DIALOG_BOX[3], DIALOG_BOX[4]
+    out["DialogBox"] = anim.controller(
+        parameters={"complete": {"kind": "bool"}},
+        clips={
+            "Show": anim.clip([
+                anim.curve("sizeDelta", [anim.key(0, vec(w, h))], component="RectTransform"),
+                anim.curve("color.a", [anim.key(0, DIALOG_ALPHA)], component="Image"),
+                anim.curve("color.a", [anim.key(0, 1)], path="DialogText", component="Text"),
+            ]),
+            "Shrink": anim.clip([
+                anim.curve("sizeDelta", [anim.key(0, vec(w, h)),
+                                         anim.key(DIALOG_SHRINK, vec(0, 0), "InBack")],
+                           component="RectTransform"),
+                anim.curve("color.a", [anim.key(0, DIALOG_ALPHA), anim.key(DIALOG_SHRINK, 0)],
+                           component="Image"),
+                anim.curve("color.a", [anim.key(0, 1), anim.key(DIALOG_SHRINK / 2, 0)],
+                           path="DialogText", component="Text"),
+            ]),
+        },
+        states={
+            "Shown": anim.state("Show", [anim.to("Shrinking", when=[anim.is_("complete")])]),
+            "Shrinking": anim.state("Shrink", [anim.to("Shown",
+                                                       when=[anim.is_("complete", False)])]),
+        },
+        default="Shown")
+    return out
 
 
 def objectives():
@@ -265,7 +361,7 @@ def hud():
                                                          raycastTarget=False)]),
                       obj("Fill", components=[ui.stretch(), comp("Image", color="#d62c2c",
                                                                   raycastTarget=False,
-                                                                  fillMethod=1)])]),
+                                                                  fillMethod="Horizontal")])]),
         obj("TimeBar", id="timeBar",
             components=[ui.rect(("top", 0, -30, 260, 90)),
                         comp("Image", color=[0, 0, 0, 0.5], raycastTarget=False),
@@ -278,14 +374,15 @@ def hud():
                                active=None if active else False))
     items.append(obj("ReloadBar", id="loadingBarForBtn", active=False,
                      components=[ui.rect(("bottom-right", -60, 260, 200, 200)),
-                                 comp("Image", color=[1, 1, 1, 0.5], fillMethod=3,
+                                 comp("Image", color=[1, 1, 1, 0.5], fillMethod="Radial360",
                                       fillAmount=0.1, raycastTarget=False)]))
     return obj("HUD", components=[ui.stretch()], children=items)
 
 
 def dialog():
-    box = obj("Box", components=[ui.rect(("top", 0, -220, 1100, 150)), comp("Animator"),
-                                 comp("Image", color=[0.1, 0.1, 0.15, 0.85], raycastTarget=False)],
+    box = obj("Box", components=[ui.rect(DIALOG_BOX), comp("Animator", controller="DialogBox"),
+                                 comp("Image", color=[0.1, 0.1, 0.15, DIALOG_ALPHA],
+                                      raycastTarget=False)],
               children=[ui.label(BRIEFING_TEXT, 44, "DialogText", id="dialogText")])
     return obj("Dialog", id="dialog",
                components=[ui.stretch(),
@@ -335,7 +432,7 @@ def screen_fader():
     image = obj("FadeImage", active=False,
                 components=[ui.stretch(), comp("Image", color="#000000", raycastTarget=False)])
     return obj("ScreenFader", id="screenFader",
-               components=[comp("Canvas", sortOrder=10), comp("Animator"),
+               components=[comp("Canvas", sortOrder=10), comp("Animator", controller="ScreenFader"),
                            comp("MyScreenFader", transitionTime=2.5)],
                children=[image])
 
@@ -422,7 +519,6 @@ def play(level_rows, gunmen):
         *managers(),
         heroes(),
         levels(level_rows, gunmen),
-        intros(),
         objectives(),
         main_camera(),
         minimap(),
@@ -448,4 +544,7 @@ def problems():
 
 
 def files():
-    return {scene_path("GamePlay"): scene()}
+    out = {scene_path("GamePlay"): scene()}
+    for name, data in controllers().items():
+        out[anim.controller_path(name)] = data
+    return out

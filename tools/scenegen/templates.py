@@ -28,7 +28,7 @@ def burning_part(name, radius, *, pos=None, direction=None, speed=0.0, colour=FI
     """A part that burns what it touches; it moves along `direction` (its own axes)."""
     comps = [comp("Rigidbody", isKinematic=False, useGravity=False),
              comp("SphereCollider", radius=radius),
-             comp("Renderer", shape=1, color=colour,
+             comp("Renderer", shape="Sphere", color=colour,
                   boundsSize=[2 * radius, 2 * radius, 2 * radius]),
              flames(40, size=radius),
              comp("FireBolt", direction=vec(*(direction or (0, 0, 1))), speed=speed),
@@ -83,7 +83,7 @@ def shot(name, speed, missile, colour, size):
         fields["explosion"] = template(FIRE_EXPLOSION)
     return obj(name, components=[comp("Rigidbody", isKinematic=True, useGravity=False),
                                  comp("SphereCollider", isTrigger=True, radius=size / 2),
-                                 comp("Renderer", shape=2, color=colour,
+                                 comp("Renderer", shape="Capsule", color=colour,
                                       boundsSize=[size / 2, size / 2, size * 2]),
                                  comp("ShotBehavior", **fields)])
 
@@ -114,7 +114,7 @@ def gunman(name, tag, colour, brain, health, extra_children=(), sphere_on_child=
               components=[comp("Slider", minValue=0, maxValue=health, value=health,
                                interactable=False)])
     model = obj("Model", pos=(0, 0.9, 0),
-                components=[comp("Renderer", shape=2, color=colour, boundsSize=[0.8, 1.8, 0.8])])
+                components=[comp("Renderer", shape="Capsule", color=colour, boundsSize=[0.8, 1.8, 0.8])])
     sphere = comp("SphereCollider", isTrigger=True, center=[0, 1, 0],
                   radius=GUNMAN_DETECTION_RADIUS)
     detection = [obj("Detection", layer=2, components=[sphere])] if sphere_on_child else []

@@ -35,7 +35,7 @@ def stretch():
                 anchoredPosition=[0, 0], sizeDelta=[0, 0])
 
 
-def label(text, size=40, name="Label", box=None, id=None, alignment=4):
+def label(text, size=40, name="Label", box=None, id=None, alignment="MiddleCenter"):
     return obj(name, id=id, components=[box and rect(box) or stretch(),
                                         comp("Text", text=text, fontSize=size,
                                              alignment=alignment, color=TEXT_COLOUR)])

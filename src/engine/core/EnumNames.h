@@ -23,8 +23,6 @@ struct EnumName {
 template <class E, std::size_t N>
 struct EnumNames {
     std::array<EnumName<E>, N> names;
-    // Also the values' integers, as data written before the names gives them.
-    bool integersToo = false;
 };
 
 template <class E>

@@ -111,10 +111,9 @@ struct FieldCodec<V, std::enable_if_t<std::is_enum_v<V>>> {
     static void read(const nlohmann::json& j, V& v, ReferenceResolver&) {
         if constexpr (NamedEnum<V>) {
             constexpr auto table = enumNames(V{});
-            if (j.is_string() || (table.integersToo && j.is_number_integer())) {
+            if (j.is_string()) {
                 for (const EnumName<V>& n : table.names)
-                    if (j.is_string() ? j.get_ref<const std::string&>() == n.name
-                                      : j == static_cast<Integer>(n.value)) {
+                    if (j.get_ref<const std::string&>() == n.name) {
                         v = n.value;
                         return;
                     }

@@ -12,8 +12,7 @@ namespace ember {
 enum class NavMeshSourceKind { Walkable = 0, Obstacle = 1 };
 constexpr EnumNames<NavMeshSourceKind, 2> enumNames(NavMeshSourceKind) {
     return {
-        {{{NavMeshSourceKind::Walkable, "Walkable"}, {NavMeshSourceKind::Obstacle, "Obstacle"}}},
-        true};
+        {{{NavMeshSourceKind::Walkable, "Walkable"}, {NavMeshSourceKind::Obstacle, "Obstacle"}}}};
 }
 
 class NavMeshSource : public Component {

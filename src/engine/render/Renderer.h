@@ -22,8 +22,7 @@ constexpr EnumNames<RenderShape, 5> enumNames(RenderShape) {
               {S::Sphere, "Sphere"},
               {S::Capsule, "Capsule"},
               {S::Cylinder, "Cylinder"},
-              {S::Plane, "Plane"}}},
-            true};
+              {S::Plane, "Plane"}}}};
 }
 
 class Renderer : public Component {

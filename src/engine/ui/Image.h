@@ -14,8 +14,7 @@ constexpr EnumNames<FillMethod, 4> enumNames(FillMethod) {
     return {{{{FillMethod::None, "None"},
               {FillMethod::Horizontal, "Horizontal"},
               {FillMethod::Vertical, "Vertical"},
-              {FillMethod::Radial360, "Radial360"}}},
-            true};
+              {FillMethod::Radial360, "Radial360"}}}};
 }
 
 class Image : public Graphic {

@@ -30,8 +30,7 @@ constexpr EnumNames<TextAlignment, 9> enumNames(TextAlignment) {
               {A::MiddleRight, "MiddleRight"},
               {A::LowerLeft, "LowerLeft"},
               {A::LowerCenter, "LowerCenter"},
-              {A::LowerRight, "LowerRight"}}},
-            true};
+              {A::LowerRight, "LowerRight"}}}};
 }
 
 class Text : public Graphic {

@@ -6,12 +6,10 @@
 
 #include "Gauge.h"
 #include "engine/core/Reflect.h"
-#include "engine/ui/Image.h"
 
 namespace ember::test {
 namespace {
 
-using ::testing::StartsWith;
 
 struct NoReferences final : ReferenceResolver {
     GameObject* resolve(const nlohmann::json&) override { return nullptr; }
@@ -45,19 +43,8 @@ TEST_F(ReflectTest, EnumFieldsAreReadAndWrittenByName) {
     EXPECT_EQ(gauge.mode, GaugeMode::Fast);
     EXPECT_EQ(f.write(gauge), "Fast");
     EXPECT_EQ(read(gauge, "mode", "Turbo"), "unknown name \"Turbo\" (known: Off, Slow, Fast)");
-    EXPECT_EQ(read(gauge, "mode", 2), "expected one of Off, Slow, Fast, got an integer")
-        << "names only where no data gives integers";
+    EXPECT_EQ(read(gauge, "mode", 2), "expected one of Off, Slow, Fast, got an integer");
     EXPECT_EQ(gauge.mode, GaugeMode::Fast);
-
-    // Committed scenes give fill methods as integers: those still read, and write as names.
-    Image image;
-    EXPECT_EQ(read(image, "fillMethod", 3), "");
-    EXPECT_EQ(image.fillMethod, FillMethod::Radial360);
-    EXPECT_EQ(Image::staticType().field("fillMethod")->write(image), "Radial360");
-    EXPECT_EQ(read(image, "fillMethod", "Vertical"), "");
-    EXPECT_EQ(image.fillMethod, FillMethod::Vertical);
-    EXPECT_THAT(read(image, "fillMethod", 7),
-                StartsWith("unknown name 7 (known: None, Horizontal"));
 }
 
 TEST_F(ReflectTest, ChecksRefuseValuesOutsideTheirLimitsAndLeaveTheFieldAlone) {

@@ -286,9 +286,9 @@ TEST_F(NavFixture, SceneWithoutWalkableGeometrySaysSoOnceAndNothingMoves) {
 TEST_F(NavFixture, SceneDataBuildsTheMeshAtLoadAndDestroyedAgentsLeaveTheCrowd) {
     const auto scene = nlohmann::json::parse(R"({"objects": [
         {"name": "Ground", "transform": {"position": [0, -0.5, 0]},
-         "components": [{"type": "NavMeshSource", "kind": 0, "size": [40, 1, 40]}]},
+         "components": [{"type": "NavMeshSource", "kind": "Walkable", "size": [40, 1, 40]}]},
         {"name": "Wall", "transform": {"position": [0, 2, 0], "rotation": [0, 90, 0]},
-         "components": [{"type": "NavMeshSource", "kind": 1, "size": [2, 4, 16]}]},
+         "components": [{"type": "NavMeshSource", "kind": "Obstacle", "size": [2, 4, 16]}]},
         {"name": "A", "transform": {"position": [0, 0, -10]},
          "components": [{"type": "NavMeshAgent", "speed": 6, "stoppingDistance": 1}]},
         {"name": "B", "transform": {"position": [2, 0, -10]},

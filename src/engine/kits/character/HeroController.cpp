@@ -194,7 +194,7 @@ void HeroController::update() {
     const Vector3 feetToOrigin = start - c.feet;
 
     Vector3 planarVelocity = Vector3::zero();
-    if (!dead_) {
+    if (!dead_ && acceptsInput) {
         planarVelocity = desiredPlanarVelocity();
         Input& in = world().system<Input>();
         if (grounded_ && (in.getButtonDown("Jump") || in.getKeyDown(Key::Space))) {

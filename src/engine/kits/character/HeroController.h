@@ -53,6 +53,9 @@ class HeroController : public Component {
 
     // Health left; full (maxHealth) when the hero wakes. Not scene data.
     float currentHealth = 100.0f;
+    // While false the hero ignores the movement axes and jumping (a cut-scene plays); he
+    // still falls and stands. Not scene data.
+    bool acceptsInput = true;
 
     void takeDamage(const DamageRecord& damage);
     // Sets the maximum and fills health up to it (not while dead).
