@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -44,15 +45,42 @@ inline std::vector<nlohmann::json> analyticsEvents(const std::filesystem::path& 
     return events;
 }
 
+// Run without root, the program may not reach the build folder or the sources (a clone in
+// a folder of root's own): a copy of it, and of the assets unless the run names its own, go
+// into `scratch`, where the unprivileged user can reach them.
+inline std::filesystem::path stageForUnprivileged(const std::filesystem::path& binary,
+                                                  std::vector<std::string>& args,
+                                                  const std::filesystem::path& scratch) {
+    namespace fs = std::filesystem;
+    const fs::path staged = scratch / "program";
+    fs::create_directories(staged);
+    fs::copy_file(binary, staged / "embercity", fs::copy_options::overwrite_existing);
+    if (std::find(args.begin(), args.end(), "--assets") == args.end()) {
+        fs::remove_all(staged / "assets");
+        fs::copy(fs::path(EMBER_SOURCE_DIR) / "assets", staged / "assets", fs::copy_options::recursive);
+        args.insert(args.end(), {"--assets", (staged / "assets").string()});
+    }
+    // The way in: the test's own folders up to the temporary folder, never that one itself.
+    const fs::path tmp = fs::temp_directory_path();
+    const bool inTmp =
+        std::mismatch(tmp.begin(), tmp.end(), scratch.begin(), scratch.end()).first == tmp.end();
+    for (fs::path p = scratch;; p = p.parent_path()) {
+        ::chmod(p.c_str(), 0755);
+        if (!inTmp || p.parent_path() == tmp || p == p.parent_path()) break;
+    }
+    ::chmod(staged.c_str(), 0755);
+    return staged / "embercity";
+}
+
 // Standard output and error go to files in `scratch`, so a long run cannot fill a pipe.
 // `unprivileged` runs it without root (Unprivileged.h), for read-only files; status 126
 // then says root could not be given up.
-inline ProgramOutcome runProgram(const std::filesystem::path& binary,
-                                 const std::vector<std::string>& args,
+inline ProgramOutcome runProgram(std::filesystem::path binary, const std::vector<std::string>& args,
                                  const std::filesystem::path& scratch, bool unprivileged = false) {
     ProgramOutcome r;
     const std::filesystem::path out = scratch / "stdout", err = scratch / "stderr";
     std::vector<std::string> argStore = args;
+    if (unprivileged && ::geteuid() == 0) binary = stageForUnprivileged(binary, argStore, scratch);
     const pid_t pid = ::fork();
     if (pid == 0) {
         const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
