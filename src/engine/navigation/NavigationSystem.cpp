@@ -292,6 +292,8 @@ void NavigationSystem::unplaceAgent(NavMeshAgent& agent) {
 bool NavigationSystem::placeAgent(NavMeshAgent& agent, const Vector3& position) {
     unplaceAgent(agent);
     agent.written_ = position;
+    // Somewhere new: whether it has arrived must be decided again.
+    agent.planned_ = false;
     if (!impl_->crowd) return false;
     dtCrowdAgentParams params;
     fillAgentParams(agent, params);
