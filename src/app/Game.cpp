@@ -19,6 +19,7 @@
 #include "engine/input/Input.h"
 #include "engine/script/InputScript.h"
 #include "engine/kits/analytics/AnalyticsClient.h"
+#include "engine/navigation/NavigationSystem.h"
 #include "engine/platform/DesktopUrlOpener.h"
 #include "engine/platform/ProcessStats.h"
 #include "engine/scene/SceneManager.h"
@@ -156,6 +157,8 @@ int runGame(const Options& options) {
     World world;
     MavoAdHandler::RunOnStart(world);
     world.setSettings(&settings);
+    // A navigation mesh is built once per geometry; later loads read it from here.
+    world.system<NavigationSystem>().useDataFolder(dataDir);
     std::shared_ptr<InputScript> script;
     try {
         if (options.script) script = InputScript::load(world, *options.script);
