@@ -1,6 +1,7 @@
 #pragma once
 // What the benchmarks of the gameplay scene share: the assets, stored settings in a folder
-// of their own that goes with them, and a world ready to load the scene.
+// of their own that goes with them, and a world ready to load the scene, keeping its
+// navigation mesh in that folder as the game does.
 
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "engine/core/World.h"
+#include "engine/navigation/NavigationSystem.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/StoredSettings.h"
 
@@ -35,6 +37,7 @@ struct TempSettings {
 inline std::unique_ptr<World> makeWorld(StoredSettings& settings) {
     auto world = std::make_unique<World>();
     world->setSettings(&settings);
+    world->system<NavigationSystem>().useDataFolder(settings.file().parent_path());
     world->system<SceneManager>().setAssetsDir(assetsDir());
     world->system<SceneManager>().loadBuildSettings();
     return world;

@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstddef>
+#include <filesystem>
 
 #include "GameplayBench.h"
 #include "engine/core/Log.h"
@@ -16,30 +17,52 @@ using namespace ember;
 using bench::makeWorld;
 using bench::TempSettings;
 
-// Building the scene from its file in a fresh world, the navigation mesh included; the
-// budget is 200 ms.
+namespace {
+
+// How the load finds the navigation mesh.
+enum Load { Cold = 0, Warm = 1, Restart = 2 };
+constexpr NavMeshOrigin kOrigin[] = {NavMeshOrigin::Built, NavMeshOrigin::CacheFile,
+                                     NavMeshOrigin::Kept};
+
+}  // namespace
+
+// Building the scene from its file, the navigation mesh included; the budget is 50 ms on
+// one core. Argument: 0 the first run on a machine (an empty data folder: the mesh is built
+// and written there), 1 a later run (a fresh world reads the mesh from the data folder), 2
+// a mission restarted (the same world loads the scene again and keeps its mesh).
 static void BM_LoadGamePlayScene(benchmark::State& state) {
     Log::setEchoToStderr(false);
     TempSettings temp;
     GameConstants::activeMode = 1;
     GameConstants::activeLevel = 2;
+    const auto load = static_cast<Load>(state.range(0));
+    auto world = makeWorld(temp.settings);
+    if (load != Cold) world->system<SceneManager>().loadSceneNow("GamePlay");
     std::size_t objects = 0, triangles = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto world = makeWorld(temp.settings);
+        if (load == Cold) std::filesystem::remove_all(temp.dir / NavigationSystem::kCacheFolder);
+        if (load != Restart) world = makeWorld(temp.settings);
         state.ResumeTiming();
         world->system<SceneManager>().loadSceneNow("GamePlay");
         state.PauseTiming();
         objects = world->objects().size();
         triangles = NavMesh::triangulation(*world).indices.size() / 3;
-        if (!world->system<NavigationSystem>().hasMesh()) state.SkipWithError("no navigation mesh");
-        world.reset();
+        if (world->system<NavigationSystem>().meshOrigin() != kOrigin[load])
+            state.SkipWithError("the mesh did not come from where this case expects");
+        if (load != Restart) world.reset();
         state.ResumeTiming();
     }
     state.counters["objects"] = static_cast<double>(objects);
     state.counters["nav_triangles"] = static_cast<double>(triangles);
 }
-BENCHMARK(BM_LoadGamePlayScene)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoadGamePlayScene)
+    ->ArgName("cache")
+    ->Arg(Cold)
+    ->Arg(Warm)
+    ->Arg(Restart)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // One frame of a running career mission (level 2, the hero standing at its start).
 static void BM_GamePlayFrame(benchmark::State& state) {

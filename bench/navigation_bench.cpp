@@ -1,9 +1,12 @@
-// Navigation costs: building the mesh of a city at scene load, and one frame of the agent
-// crowd. Each runs at a population N and 2N so that the growth shows.
+// Navigation costs: building the mesh of a city at scene load, one frame of the agent
+// crowd, and one frame of gunmen chasing the hero. Each runs at a population N and 2N so
+// that the growth shows.
 
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
+
+#include <cmath>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -83,7 +86,7 @@ static void BM_NavMeshLoadCachedCity(benchmark::State& state) {
         nav.build();  // writes the file
         for (auto _ : state) {
             nav.build();
-            if (!nav.meshFromCache()) state.SkipWithError("not read from the cache");
+            if (nav.meshOrigin() != NavMeshOrigin::CacheFile) state.SkipWithError("not read from the cache");
         }
     }
     fs::remove_all(dir);
@@ -150,6 +153,59 @@ BENCHMARK(BM_CrowdFrame)
     ->Args({200, static_cast<int>(ObstacleAvoidance::Low)})
     ->Args({200, static_cast<int>(ObstacleAvoidance::Good)})
     ->Args({200, static_cast<int>(ObstacleAvoidance::High)})
+    ->Unit(benchmark::kMicrosecond);
+
+// Arguments: gunmen, whether the hero runs. Gunmen (the template's agent: 3.5 m/s,
+// stopping at 1.2 m) start within 40 m of the hero and renew their destination to the hero
+// every frame, as their script does; the hero stands still or runs a 20 m circle at 6 m/s.
+static void BM_ChaseFrame(benchmark::State& state) {
+    Log::setEchoToStderr(false);
+    World world;
+    buildCity(world, 210, 200, 3);
+    if (!NavMesh::build(world)) {
+        state.SkipWithError("no mesh");
+        return;
+    }
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<float> around(-40.0f, 40.0f);
+    const bool running = state.range(1) != 0;
+    auto heroAt = [&](double t) {
+        const float a = running ? static_cast<float>(t * 6.0 / 20.0) : 0.0f;
+        Vector3 p{20 * std::cos(a), 0, 20 * std::sin(a)};
+        NavMeshHit hit;
+        return NavMesh::samplePosition(world, p, hit, 10, NavMesh::kAllAreas) ? hit.position : p;
+    };
+    std::vector<NavMeshAgent*> gunmen;
+    for (int i = 0; i < state.range(0); ++i) {
+        NavMeshHit hit;
+        Vector3 start;
+        do start = {around(rng), 0, around(rng)};
+        while (!NavMesh::samplePosition(world, start, hit, 2, NavMesh::kAllAreas));
+        GameObject& o = world.createObject("Gunman");
+        o.transform().setPosition(hit.position);
+        auto* a = o.addComponent<NavMeshAgent>();
+        a->speed = 3.5f;
+        a->stoppingDistance = 1.2f;
+        a->radius = 0.4f;
+        gunmen.push_back(a);
+    }
+    double t = 0;
+    auto frame = [&] {
+        t += 1.0 / 60;
+        const Vector3 hero = heroAt(t);
+        for (NavMeshAgent* a : gunmen) a->setDestination(hero);
+        world.frame(1.0 / 60);
+    };
+    for (int i = 0; i < 120; ++i) frame();  // the chase under way
+    for (auto _ : state) frame();
+    state.counters["gunmen"] = static_cast<double>(state.range(0));
+}
+BENCHMARK(BM_ChaseFrame)
+    ->ArgNames({"gunmen", "running"})
+    ->Args({40, 0})
+    ->Args({80, 0})
+    ->Args({40, 1})
+    ->Args({80, 1})
     ->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -19,6 +19,7 @@
 #include "engine/input/Input.h"
 #include "engine/script/InputScript.h"
 #include "engine/kits/analytics/AnalyticsClient.h"
+#include "engine/navigation/NavigationSystem.h"
 #include "engine/platform/DesktopUrlOpener.h"
 #include "engine/platform/InputBindings.h"
 #include "engine/platform/ProcessStats.h"
@@ -157,6 +158,8 @@ int runGame(const Options& options) {
     World world;
     MavoAdHandler::RunOnStart(world);
     world.setSettings(&settings);
+    // A navigation mesh is built once per geometry; later loads read it from here.
+    world.system<NavigationSystem>().useDataFolder(dataDir);
     // The defaults name the game's buttons and axes, for scripts too; the player's file
     // only rebinds them.
     InputBindings bindings;

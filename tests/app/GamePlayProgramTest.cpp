@@ -5,8 +5,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -138,6 +141,37 @@ TEST_F(GamePlayProgram, QuittingMidMissionReportsThePlayingTimeThenTheExit) {
     ASSERT_NE(minutes, events.end()) << ::testing::PrintToString(events);
     ASSERT_NE(minutes + 1, events.end());
     EXPECT_EQ(*(minutes + 1), "GameExitted:GamePlay:1");
+}
+
+// The first run builds the city's mesh into the data folder; the next reads it (the file is
+// not written again); a damaged one is said, rebuilt and replaced, and the game plays on.
+TEST_F(GamePlayProgram, NavigationMeshIsBuiltOnceIntoTheDataFolder) {
+    auto meshFiles = [&] {
+        std::vector<fs::path> out;
+        for (const auto& e : fs::directory_iterator(data() / "navmesh")) out.push_back(e.path());
+        return out;
+    };
+    auto inode = [](const fs::path& p) {
+        struct stat st {};
+        return ::stat(p.c_str(), &st) == 0 ? st.st_ino : 0;
+    };
+    ASSERT_EQ(run({"--level", "2", "--seconds", "0.1"}).status, 0);
+    const std::vector<fs::path> files = meshFiles();
+    ASSERT_EQ(files.size(), 1u);
+    const auto written = inode(files[0]);
+
+    ASSERT_EQ(run({"--level", "2", "--seconds", "0.1"}).status, 0);
+    EXPECT_EQ(meshFiles(), files);
+    EXPECT_EQ(inode(files[0]), written);
+    for (const std::string& line : logLines()) EXPECT_THAT(line, Not(HasSubstr("NavMesh")));
+
+    std::ofstream(files[0], std::ios::trunc) << "not a mesh";
+    ProgramOutcome r = run({"--level", "2", "--seconds", "0.1"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_THAT(logLines(), Contains("NavMesh: ignoring the cached mesh " + files[0].string() +
+                                     ": too short; building it again"));
+    EXPECT_EQ(meshFiles(), files);
+    EXPECT_GT(fs::file_size(files[0]), 1000u);
 }
 
 }  // namespace

@@ -15,11 +15,14 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/kits/minimap/Minimap.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/NavigationSystem.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/StoredSettings.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
+#include "gameplay/GamePlayManager.h"
 #include "state/GameConstants.h"
 
 namespace {
@@ -186,6 +189,24 @@ TEST_F(GamePlayScene, PanelsStartHiddenAndTheTutorialShowsToNewPlayersOnly) {
     load(1, 1);
     run(0.1);
     EXPECT_FALSE(find("Canvas/Tutorial").activeSelf());
+}
+
+// The same scene in the same world: the mesh stays, and the new gunmen stand on it.
+TEST_F(GamePlayScene, RestartingTheMissionKeepsItsNavigationMesh) {
+    load(1, 5);
+    auto& nav = world->system<NavigationSystem>();
+    EXPECT_EQ(nav.meshOrigin(), NavMeshOrigin::Built);
+    run(0.1);
+    world->findObjectOfType<GamePlayManager>()->restartGame();
+    run(0.1);
+    EXPECT_EQ(nav.meshOrigin(), NavMeshOrigin::Kept);
+    int agents = 0;
+    for (NavMeshAgent* a : world->findObjectsOfType<NavMeshAgent>()) {
+        if (!a->isActiveAndEnabled()) continue;
+        ++agents;
+        EXPECT_TRUE(a->isOnNavMesh()) << a->gameObject().path();
+    }
+    EXPECT_GT(agents, 0);
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ class NavMesh {
     // when a path (complete or partial) exists.
     static bool calculatePath(World& world, const Vector3& from, const Vector3& to, int areaMask,
                               NavMeshPath& path);
-    // Rebuilds the mesh from the world's NavMeshSource boxes (done at scene load).
+    // Makes the mesh from the world's NavMeshSource boxes now (NavigationSystem::build).
     static bool build(World& world);
     static bool exists(World& world);
 };

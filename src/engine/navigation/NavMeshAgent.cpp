@@ -53,21 +53,34 @@ bool NavMeshAgent::setDestination(const Vector3& target) {
     }
     if (!isOnNavMesh()) return false;
     auto& impl = sys->impl();
+    const dtCrowdAgent* ag = impl.crowd->getAgent(crowdIndex_);
+    const Vector3 at = fromDt(ag->npos);
+    const float reach = std::max(stoppingDistance, kArrivalTolerance);
+    if (hasDestination_ && planned_ && ag->targetState != DT_CROWDAGENT_TARGET_FAILED) {
+        const Vector3 shift = target - plannedFor_;
+        // Measured from the target last planned for, not the last one asked: a target that
+        // creeps by small steps is still followed once it has gone far enough.
+        if (shift.magnitude() <= kReplanFraction * stoppingDistance &&
+            (arrived_ || Vector3::distance(at, target_ + shift) > reach))
+            return true;
+    }
+    planned_ = false;
     dtPolyRef ref = 0;
     Vector3 point;
     if (!impl.nearest(target, kDestinationSearch, *impl.crowd->getFilter(0), ref, point))
         return false;
     target_ = point;
     hasDestination_ = true;
+    plannedFor_ = target;
     // Already within reach: a destination renewed every frame must not creep closer.
-    const dtCrowdAgent* ag = impl.crowd->getAgent(crowdIndex_);
-    if (Vector3::distance(fromDt(ag->npos), point) <=
-        std::max(stoppingDistance, kArrivalTolerance)) {
+    if (Vector3::distance(at, point) <= reach) {
         sys->arrive(*this);
+        planned_ = true;
         return true;
     }
     arrived_ = false;
-    return impl.crowd->requestMoveTarget(crowdIndex_, ref, DtPoint(point));
+    planned_ = impl.crowd->requestMoveTarget(crowdIndex_, ref, DtPoint(point));
+    return planned_;
 }
 
 void NavMeshAgent::resetPath() {

@@ -35,6 +35,11 @@ class NavMeshAgent : public Component {
     bool updateRotation = true;
     ObstacleAvoidance obstacleAvoidance = ObstacleAvoidance::Medium;
 
+    // A target this fraction of stoppingDistance or less from the one last planned for
+    // keeps the plan: a chaser renews its destination every frame, and a new path for a
+    // target that barely moved would change nothing but the cost.
+    static constexpr float kReplanFraction = 0.25f;
+
     // Heads for the point of the mesh nearest to `target`; false when the agent is not on
     // a mesh or no point of the mesh is near the target.
     bool setDestination(const Vector3& target);
@@ -62,7 +67,9 @@ class NavMeshAgent : public Component {
     int crowdIndex_ = -1;
     bool hasDestination_ = false;
     bool arrived_ = false;
+    bool planned_ = false;  // plannedFor_ holds; cleared when the agent is placed anew
     Vector3 target_ = Vector3::zero();
+    Vector3 plannedFor_ = Vector3::zero();  // the target as asked, before the mesh lookup
     Vector3 written_ = Vector3::zero();  // where the system last put the transform
 };
 

@@ -19,7 +19,8 @@ struct NavMeshBuildSettings {
     float cellHeight = 0.1f;  // vertical voxel size
     int tileSize = 128;       // cells along one side of a tile
     NavMeshPartition partition = NavMeshPartition::Layers;
-    // Tiles are built in parallel; 0 uses every hardware thread (at most 8).
+    // Tiles are built in parallel; 0 uses every CPU the process may run on (its affinity
+    // mask, at most 8).
     int threads = 0;
     // Where built meshes are kept, one file per geometry and settings, so that a scene
     // loaded again reads its mesh instead of building it; empty keeps nothing.

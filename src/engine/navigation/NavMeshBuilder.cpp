@@ -10,6 +10,8 @@
 #include <cmath>
 #include <thread>
 
+#include <sched.h>
+
 namespace ember {
 
 namespace {
@@ -237,6 +239,17 @@ bool NavMeshInput::hasWalkable() const {
     return std::any_of(walkable.begin(), walkable.end(), [](unsigned char w) { return w != 0; });
 }
 
+int NavMeshBuilder::defaultThreads() {
+    // The affinity mask, not the machine's cores: under taskset or a container's CPU set,
+    // threads beyond it would only take turns.
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    const int cpus = sched_getaffinity(0, sizeof set, &set) == 0
+                         ? CPU_COUNT(&set)
+                         : static_cast<int>(std::thread::hardware_concurrency());
+    return std::clamp(cpus, 1, kMaxThreads);
+}
+
 NavMeshPtr NavMeshBuilder::build(const NavMeshInput& input, const NavMeshBuildSettings& s,
                                  std::string& error) {
     if (!input.hasWalkable()) {
@@ -310,9 +323,7 @@ NavMeshPtr NavMeshBuilder::build(const NavMeshInput& input, const NavMeshBuildSe
         for (int i = next++; i < tileCount; i = next++)
             tiles[static_cast<std::size_t>(i)] = builder.build(i % tilesX, i / tilesX);
     };
-    int threads = s.threads > 0
-                      ? s.threads
-                      : std::min(8, static_cast<int>(std::thread::hardware_concurrency()));
+    int threads = s.threads > 0 ? s.threads : defaultThreads();
     threads = std::clamp(threads, 1, std::max(1, tileCount));
     std::vector<std::thread> pool;
     for (int t = 1; t < threads; ++t) pool.emplace_back(work);

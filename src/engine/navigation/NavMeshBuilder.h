@@ -46,6 +46,11 @@ using NavMeshPtr = std::unique_ptr<dtNavMesh, NavMeshDeleter>;
 
 class NavMeshBuilder {
   public:
+    // More threads than this gain little: a city has a few dozen tiles.
+    static constexpr int kMaxThreads = 8;
+    // Threads a build uses when the settings ask for 0: the CPUs this thread may run on,
+    // from 1 to kMaxThreads.
+    static int defaultThreads();
     // Null with a reason in `error` when nothing walkable results or the build fails.
     static NavMeshPtr build(const NavMeshInput& input, const NavMeshBuildSettings& settings,
                             std::string& error);

@@ -188,18 +188,22 @@ bool NavigationSystem::hasMesh() const {
     return impl_->mesh != nullptr;
 }
 
-void NavigationSystem::sceneLoaded() {
-    build();
+void NavigationSystem::useDataFolder(const std::filesystem::path& dataDir) {
+    settings_.cacheDirectory = (dataDir / kCacheFolder).string();
 }
 
-bool NavigationSystem::build() {
-    for (NavMeshAgent* a : impl_->agents) a->crowdIndex_ = -1;
-    impl_->crowd.reset();
-    impl_->query.reset();
-    impl_->mesh.reset();
-    impl_->noMeshReported = false;
-    meshFromCache_ = false;
+void NavigationSystem::sceneLoaded() {
+    const NavMeshInput input = collectInput();
+    const std::uint64_t key = NavMeshCache::key(input, settings_);
+    if (impl_->mesh && key == meshKey_) {
+        // The agents of the new scene were placed on this mesh as they woke.
+        origin_ = NavMeshOrigin::Kept;
+        return;
+    }
+    build(input, key);
+}
 
+NavMeshInput NavigationSystem::collectInput() const {
     NavMeshInput input;
     for (NavMeshSource* s : world_.findObjectsOfType<NavMeshSource>()) {
         if (!s->enabled()) continue;
@@ -210,6 +214,22 @@ bool NavigationSystem::build() {
         else
             addBox(input, corners, settings_.maxSlope);
     }
+    return input;
+}
+
+bool NavigationSystem::build() {
+    const NavMeshInput input = collectInput();
+    return build(input, NavMeshCache::key(input, settings_));
+}
+
+bool NavigationSystem::build(const NavMeshInput& input, std::uint64_t key) {
+    for (NavMeshAgent* a : impl_->agents) a->crowdIndex_ = -1;
+    impl_->crowd.reset();
+    impl_->query.reset();
+    impl_->mesh.reset();
+    impl_->noMeshReported = false;
+    origin_ = NavMeshOrigin::None;
+
     if (!input.hasWalkable()) {
         // A scene that uses no navigation at all stays quiet until something asks.
         if (!impl_->agents.empty() || !input.obstacles.empty()) reportNoMesh();
@@ -217,16 +237,17 @@ bool NavigationSystem::build() {
     }
     std::string error;
     const bool cached = !settings_.cacheDirectory.empty();
-    const std::uint64_t key = cached ? NavMeshCache::key(input, settings_) : 0;
     if (cached) impl_->mesh = NavMeshCache::load(settings_.cacheDirectory, key);
-    meshFromCache_ = impl_->mesh != nullptr;
+    origin_ = NavMeshOrigin::CacheFile;
     if (!impl_->mesh) {
         impl_->mesh = NavMeshBuilder::build(input, settings_, error);
+        origin_ = NavMeshOrigin::Built;
         if (impl_->mesh && cached) NavMeshCache::save(settings_.cacheDirectory, key, *impl_->mesh);
     }
     if (!impl_->mesh) {
         Log::warning("NavMesh: " + error + "; agents stay still and sampling fails");
         impl_->noMeshReported = true;
+        origin_ = NavMeshOrigin::None;
         return false;
     }
     impl_->query.reset(dtAllocNavMeshQuery());
@@ -235,8 +256,10 @@ bool NavigationSystem::build() {
         impl_->query.reset();
         impl_->mesh.reset();
         impl_->noMeshReported = true;
+        origin_ = NavMeshOrigin::None;
         return false;
     }
+    meshKey_ = key;
     int capacity = kInitialCrowd;
     while (capacity < static_cast<int>(impl_->agents.size())) capacity *= 2;
     createCrowd(capacity);
@@ -292,6 +315,8 @@ void NavigationSystem::unplaceAgent(NavMeshAgent& agent) {
 bool NavigationSystem::placeAgent(NavMeshAgent& agent, const Vector3& position) {
     unplaceAgent(agent);
     agent.written_ = position;
+    // Somewhere new: whether it has arrived must be decided again.
+    agent.planned_ = false;
     if (!impl_->crowd) return false;
     dtCrowdAgentParams params;
     fillAgentParams(agent, params);

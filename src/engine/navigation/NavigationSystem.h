@@ -1,8 +1,12 @@
 #pragma once
 // The world's navigation: the mesh built from the loaded scene's NavMeshSource boxes and
-// the crowd that steers every enabled NavMeshAgent. The mesh is built when a scene has
-// loaded; agents move after late update, once per frame, on scaled time.
+// the crowd that steers every enabled NavMeshAgent. The mesh is made when a scene has
+// loaded: kept when the geometry is the one it was made from (a mission restarted), else
+// read from the cache folder or built (and then written there). Agents move after late
+// update, once per frame, on scaled time.
 
+#include <cstdint>
+#include <filesystem>
 #include <memory>
 
 #include "engine/core/World.h"
@@ -11,6 +15,10 @@
 namespace ember {
 
 class NavMeshAgent;
+struct NavMeshInput;
+
+// Where the current mesh came from.
+enum class NavMeshOrigin { None, Built, CacheFile, Kept };
 
 class NavigationSystem : public WorldSystem {
   public:
@@ -19,13 +27,16 @@ class NavigationSystem : public WorldSystem {
 
     // Applies to the next build.
     NavMeshBuildSettings& settings() { return settings_; }
+    // Keeps built meshes in the data folder's kCacheFolder.
+    void useDataFolder(const std::filesystem::path& dataDir);
+    static constexpr const char* kCacheFolder = "navmesh";
 
-    // Builds the mesh from the active NavMeshSource components now, replacing any
-    // previous one; agents are placed on the new mesh. False when there is no mesh.
+    // Makes the mesh from the active NavMeshSource components now (from the cache folder
+    // when it holds it, else built), replacing any previous one; agents are placed on the
+    // new mesh. False when there is no mesh.
     bool build();
     bool hasMesh() const;
-    // Whether the current mesh was read from the cache rather than built.
-    bool meshFromCache() const { return meshFromCache_; }
+    NavMeshOrigin meshOrigin() const { return origin_; }
 
     void sceneLoaded() override;
     // The crowd steps every agent; once a frame, after late update.
@@ -45,6 +56,8 @@ class NavigationSystem : public WorldSystem {
     // renews its move request; false off the mesh or without one.
     bool placeAgent(NavMeshAgent& agent, const Vector3& position);
     void unplaceAgent(NavMeshAgent& agent);
+    NavMeshInput collectInput() const;
+    bool build(const NavMeshInput& input, std::uint64_t key);
     void createCrowd(int capacity);
     void requestMove(NavMeshAgent& agent);
     // Ends the agent's trip where it stands.
@@ -52,7 +65,8 @@ class NavigationSystem : public WorldSystem {
 
     World& world_;
     NavMeshBuildSettings settings_;
-    bool meshFromCache_ = false;
+    NavMeshOrigin origin_ = NavMeshOrigin::None;
+    std::uint64_t meshKey_ = 0;  // of the input and settings the current mesh was made from
     std::unique_ptr<Impl> impl_;
 };
 

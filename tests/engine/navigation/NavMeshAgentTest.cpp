@@ -97,6 +97,70 @@ TEST_F(NavFixture, DestinationRenewedEveryFrameStopsAtTheStoppingDistance) {
     EXPECT_TRUE(a.arrived());
 }
 
+// A chaser renews its destination every frame: a change of at most a quarter of the
+// stopping distance keeps the plan, a larger one is followed, and arrival is still decided
+// against where the target is now.
+TEST_F(NavFixture, RenewedDestinationIsReplannedOnlyWhenTheTargetMovedFarEnough) {
+    ground();
+    ASSERT_TRUE(NavMesh::build(world));
+    struct Case {
+        const char* what;
+        Vector3 start;
+        float stopping;
+        Vector3 first, second;
+        bool replanned, arrived;
+    };
+    const Case cases[] = {
+        {"a small change far away", {-10, 0, 0}, 1.2f, {10, 0, 0}, {10, 0, 0.25f}, false, false},
+        {"a change beyond a quarter", {-10, 0, 0}, 1.2f, {10, 0, 0}, {10, 0, 0.35f}, true, false},
+        {"no stopping distance", {-10, 0, 0}, 0, {10, 0, 0}, {10, 0, 0.02f}, true, false},
+        {"a small change into reach", {-1.4f, 0, 0}, 1.2f, {0, 0, 0}, {-0.25f, 0, 0}, true, true},
+        {"a small change after arrival", {-1, 0, 0}, 1.2f, {0, 0, 0}, {0.25f, 0, 0}, false, true},
+    };
+    NavMeshAgent& a = agent({0, 0, 0});
+    for (const Case& c : cases) {
+        a.resetPath();
+        a.stoppingDistance = c.stopping;
+        ASSERT_TRUE(a.warp(c.start)) << c.what;
+        ASSERT_TRUE(a.setDestination(c.first)) << c.what;
+        const Vector3 planned = a.destination();
+        ASSERT_TRUE(a.setDestination(c.second)) << c.what;
+        EXPECT_EQ(!approxEqual(a.destination(), planned, 1e-4f), c.replanned) << c.what;
+        EXPECT_EQ(a.arrived(), c.arrived) << c.what;
+    }
+
+    // Put somewhere else, an agent that had arrived sets out for the same target again.
+    ASSERT_TRUE(a.warp({-10, 0, 0}));
+    ASSERT_TRUE(a.setDestination({0.25f, 0, 0}));
+    EXPECT_FALSE(a.arrived());
+    run(5);
+    EXPECT_TRUE(a.arrived());
+    EXPECT_LT(Vector3::distance(a.transform().position(), {0.25f, 0, 0}), 1.25f);
+}
+
+TEST_F(NavFixture, TargetCreepingBySmallStepsIsStillFollowed) {
+    ground();
+    ASSERT_TRUE(NavMesh::build(world));
+    NavMeshAgent& a = agent({-10, 0, 0});
+    a.stoppingDistance = 1.2f;
+    const float replan = NavMeshAgent::kReplanFraction * a.stoppingDistance;
+    // 5 cm a frame: no single step is far enough for a new plan.
+    Vector3 goal{0, 0, -6};
+    for (int i = 0; i < 240; ++i) {
+        goal.z += 0.05f;
+        a.setDestination(goal);
+        world.frame(1.0 / 60);
+        ASSERT_LE(Vector3::distance(a.destination(), goal), replan + 1e-3f) << i;
+    }
+    for (int i = 0; i < 300; ++i) {
+        a.setDestination(goal);
+        world.frame(1.0 / 60);
+    }
+    EXPECT_TRUE(a.arrived());
+    const Vector3 p = a.transform().position();
+    EXPECT_LE(Vector3::distance({p.x, 0, p.z}, goal), a.stoppingDistance + replan + 0.05f);
+}
+
 TEST_F(NavFixture, DisabledAgentStandsStillAndCarriesOnWhenEnabled) {
     ground();
     ASSERT_TRUE(NavMesh::build(world));
