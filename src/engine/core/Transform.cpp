@@ -117,6 +117,11 @@ std::uint64_t Transform::hierarchyVersion() const {
     return v;
 }
 
+void Transform::tellListeners() {
+    if (poseListener_) poseListener_->poseChanged(*this);
+    for (Transform* c : children_) c->tellListeners();
+}
+
 bool Transform::isChildOf(const Transform& ancestor) const {
     for (const Transform* t = parent_; t; t = t->parent_)
         if (t == &ancestor) return true;

@@ -11,9 +11,22 @@
 namespace ember {
 
 class GameObject;
+class Transform;
 struct Lifeline;
 
 enum class Space { World, Self };
+
+// A system that mirrors world poses (physics) listens to the transforms it follows, so that
+// it takes in only what moved instead of comparing every pose it holds.
+class PoseListener {
+  public:
+    // The world pose of `t` may have changed: its own pose, scale or parent changed, or a
+    // parent's did. Called at every such change; the listener keeps its own list.
+    virtual void poseChanged(Transform& t) = 0;
+
+  protected:
+    ~PoseListener() = default;
+};
 
 class Transform {
 public:
@@ -89,8 +102,17 @@ public:
     // The newest stamp handed out anywhere.
     static std::uint64_t latestVersion() { return sVersionCounter; }
 
+    // One listener a transform (nullptr: none).
+    void setPoseListener(PoseListener* listener) { poseListener_ = listener; }
+    PoseListener* poseListener() const { return poseListener_; }
+
 private:
-    void touch() { version_ = ++sVersionCounter; }
+    void touch() {
+        version_ = ++sVersionCounter;
+        tellListeners();
+    }
+    // This transform's listener and those below it.
+    void tellListeners();
     static inline std::uint64_t sVersionCounter = 0;
 
     friend class GameObject;
@@ -102,6 +124,7 @@ private:
     Quaternion localRotation_ = Quaternion::identity();
     Vector3 localScale_ = Vector3::one();
     std::uint64_t version_ = ++sVersionCounter;
+    PoseListener* poseListener_ = nullptr;
 };
 
 }  // namespace ember

@@ -11,7 +11,9 @@ namespace ember {
 EMBER_REGISTER(Collider)
 
 void Collider::describe(Reflect<Collider>& r) {
-    r.field("isTrigger", &Collider::isTrigger_).field("center", &Collider::center_);
+    r.field("isTrigger", &Collider::isTrigger_)
+        .field("center", &Collider::center_)
+        .field("contactLayers", &Collider::contactLayers_);
 }
 
 Collider::~Collider() {
@@ -26,6 +28,16 @@ void Collider::setTrigger(bool trigger) {
 
 void Collider::setCenter(const Vector3& center) {
     center_ = center;
+    shapeChanged();
+}
+
+void Collider::setContactLayers(int mask) {
+    if (contactLayers_ == mask) return;
+    contactLayers_ = mask;
+    shapeChanged();
+}
+
+void Collider::onLayerChanged() {
     shapeChanged();
 }
 
