@@ -13,8 +13,11 @@
 namespace ember::detail {
 namespace {
 
-// Trigger leaves are kept this much larger, so a trigger moving a little stays in place.
+// Trigger leaves are kept this much larger, so a trigger moving a little stays in place,
+// and reach this many of its last moves ahead, up to a limit (a teleport is no travel).
 constexpr float kTriggerMargin = 0.2f;
+constexpr float kTriggerLookAhead = 3;
+constexpr float kTriggerMaxLookAhead = 3;  // metres
 
 btTransform poseOf(const shapes::Geom& g) {
     return btTransform(toBt(g.rotation), toBt(g.center));
@@ -88,6 +91,7 @@ bool LayerFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProx
 PhysicsImpl::PhysicsImpl(World& w) : owner(w) {
     dynamics.setGravity(toBt(gravity));
     dynamics.getPairCache()->setOverlapFilterCallback(&layerFilter);
+    broadphase.setVelocityPrediction(0.5f);
     // Static colliders sleep and are never refreshed by the library; we move them ourselves.
     dynamics.setForceUpdateAllAabbs(false);
 }
@@ -342,6 +346,7 @@ void PhysicsImpl::refresh(ColliderEntry& e, std::uint64_t version) {
     Collider& c = *e.collider;
     BodyEntry* owner = findOwner(*e.transform);
     const shapes::Geom g = c.worldGeom();
+    const Vector3 travel = g.center - e.geom.center;
     e.geom = g;
     g.bounds(e.aabbMin, e.aabbMax);
     const bool newShape = !c.isTrigger() && (!e.shape || !sameSizes(g, e.shapeGeom));
@@ -350,7 +355,8 @@ void PhysicsImpl::refresh(ColliderEntry& e, std::uint64_t version) {
         e.shape = makeShape(g);
         e.shapeGeom = g;
     }
-    const int layerBit = layerBitOf(c.gameObject().layer());
+    const int layer = c.gameObject().layer() & 31;
+    const int layerBit = layerBitOf(layer);
     const bool newFilter = layerBit != e.layerBit || c.contactLayers() != e.contactMask;
     e.layerBit = layerBit;
     e.contactMask = c.contactLayers();
@@ -363,10 +369,20 @@ void PhysicsImpl::refresh(ColliderEntry& e, std::uint64_t version) {
         e.body->shapeDirty = true;
         structureDirty = true;
     }
+    if (e.listedLayer != layer) {
+        unlist(e);
+        list(e);
+    }
     const btTransform pose = poseOf(g);
     if (e.leaf) {
+        // A moving trigger's leaf reaches ahead along its travel, so that it is moved in the
+        // tree every few steps rather than on each one.
+        auto ahead = [](float d) {
+            return std::clamp(d * kTriggerLookAhead, -kTriggerMaxLookAhead, kTriggerMaxLookAhead);
+        };
         btDbvtVolume volume = btDbvtVolume::FromMM(toBt(e.aabbMin), toBt(e.aabbMax));
-        triggerTree.update(e.leaf, volume, kTriggerMargin);
+        triggerTree.update(e.leaf, volume, btVector3(ahead(travel.x), ahead(travel.y), ahead(travel.z)),
+                           kTriggerMargin);
     } else if (e.object) {
         e.object->setWorldTransform(pose);
         dynamics.updateSingleAabb(e.object.get());
@@ -391,7 +407,25 @@ void PhysicsImpl::refresh(ColliderEntry& e, std::uint64_t version) {
     e.needsRefresh = false;
 }
 
+void PhysicsImpl::list(ColliderEntry& e) {
+    auto& members = onLayer[static_cast<std::size_t>(e.collider->gameObject().layer() & 31)];
+    e.listedLayer = e.collider->gameObject().layer() & 31;
+    e.layerSlot = members.size();
+    members.push_back(&e);
+}
+
+void PhysicsImpl::unlist(ColliderEntry& e) {
+    if (e.listedLayer < 0) return;
+    auto& members = onLayer[static_cast<std::size_t>(e.listedLayer)];
+    ColliderEntry* last = members.back();
+    members[e.layerSlot] = last;
+    last->layerSlot = e.layerSlot;
+    members.pop_back();
+    e.listedLayer = -1;
+}
+
 void PhysicsImpl::detach(ColliderEntry& e) {
+    unlist(e);
     if (e.object) {
         dynamics.removeCollisionObject(e.object.get());
         e.object.reset();
@@ -445,6 +479,7 @@ void PhysicsImpl::attach(ColliderEntry& e, BodyEntry* owner) {
         structureDirty = true;
         e.local = owner->body->getWorldTransform().inverse() * poseOf(e.geom);
     }
+    list(e);
     e.attached = true;
 }
 

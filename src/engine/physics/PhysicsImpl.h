@@ -5,6 +5,7 @@
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -58,6 +59,8 @@ struct ColliderEntry {
     std::uint32_t id = 0;
     std::size_t index = 0;         // in PhysicsImpl::colliders
     std::size_t triggerIndex = 0;  // in PhysicsImpl::triggerEntries, while a trigger
+    int listedLayer = -1;          // in PhysicsImpl::onLayer[listedLayer], while attached
+    std::size_t layerSlot = 0;
     BodyEntry* body = nullptr;
     bool trigger = false;
     bool attached = false;      // has its Bullet representation
@@ -170,6 +173,9 @@ struct PhysicsImpl {
 
     std::vector<std::unique_ptr<ColliderEntry>> colliders;
     std::vector<ColliderEntry*> triggerEntries;  // the attached triggers
+    // The attached colliders by layer: a trigger that meets only a few colliders (a
+    // detection sphere that meets the hero) tests those instead of walking the trees.
+    std::array<std::vector<ColliderEntry*>, 32> onLayer;
     std::vector<ColliderEntry*> dirty;           // needsRefresh set
     std::vector<std::unique_ptr<BodyEntry>> bodies;
     std::unordered_map<const Transform*, std::unique_ptr<TransformWatch>> watches;
@@ -215,6 +221,8 @@ struct PhysicsImpl {
     void refresh(ColliderEntry& e, std::uint64_t version);
     void attach(ColliderEntry& e, BodyEntry* owner);
     void detach(ColliderEntry& e);
+    void list(ColliderEntry& e);
+    void unlist(ColliderEntry& e);
     void rebuildBody(BodyEntry& b);
     void teleport(BodyEntry& b, const Vector3& p, const Quaternion& q);
     BodyEntry* findOwner(const Transform& t) const;

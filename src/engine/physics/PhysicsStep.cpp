@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsImpl.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -157,15 +158,29 @@ void PhysicsImpl::findTriggers() {
     for (std::size_t i = 0; i < triggerEntries.size(); ++i) {
         ColliderEntry& t = *triggerEntries[i];
         const bool tBody = t.actsAsBody();
-        const Filter meets{t.contactMask, t.layerBit};
-        walkBox(t.aabbMin, t.aabbMax, true, meets, [&](ColliderEntry& x) {
+        auto consider = [&](ColliderEntry& x) {
             if (&x == &t || !x.attached) return;
             if (x.body && x.body == t.body) return;
-            if (x.trigger && x.id < t.id) return;  // that trigger's own walk finds the pair
+            if (x.trigger && x.id < t.id) return;  // that trigger's own search finds the pair
             if (!tBody && !x.actsAsBody()) return;
             if (!boxesOverlap(t, x) || !shapes::overlaps(t.geom, x.geom)) return;
             triggerScratch.push_back({pairKey(t.id, x.id), &t, &x});
-        });
+        };
+        const Filter meets{t.contactMask, t.layerBit};
+        // Up to this many colliders on the layers it meets are cheaper to test one by one
+        // than the walk of the trees down to them.
+        constexpr std::size_t kFewEnough = 16;
+        std::size_t few = 0;
+        for (auto bits = static_cast<unsigned>(t.contactMask); bits && few <= kFewEnough;
+             bits &= bits - 1)
+            few += onLayer[static_cast<std::size_t>(std::countr_zero(bits))].size();
+        if (few > kFewEnough) {
+            walkBox(t.aabbMin, t.aabbMax, true, meets, consider);
+            continue;
+        }
+        for (auto bits = static_cast<unsigned>(t.contactMask); bits; bits &= bits - 1)
+            for (ColliderEntry* x : onLayer[static_cast<std::size_t>(std::countr_zero(bits))])
+                if (meets.accepts(*x)) consider(*x);
     }
     std::sort(triggerScratch.begin(), triggerScratch.end());
     triggerScratch.erase(

@@ -29,10 +29,15 @@ struct MaskCase {
     bool pairs;
 };
 
-class ContactLayerTable : public ContactLayers, public ::testing::WithParamInterface<MaskCase> {};
+// Crowded: many colliders on the layers the zone meets, far away, so that the zone walks
+// the trees instead of testing the few one by one.
+class ContactLayerTable : public ContactLayers,
+                          public ::testing::WithParamInterface<std::tuple<MaskCase, bool>> {};
 
 TEST_P(ContactLayerTable, ATriggerPairsOnlyWhenEachMaskHoldsTheOthersLayer) {
-    const MaskCase& c = GetParam();
+    const auto& [c, crowded] = GetParam();
+    for (int i = 0; crowded && i < 40; ++i)
+        box("Far", {100.0f + 3 * static_cast<float>(i), 0, 100}).setLayer(i % 2 ? c.moverLayer : c.zoneLayer);
     zone.setLayer(c.zoneLayer);
     zoneCollider().setContactLayers(c.zoneMask);
     mover.setLayer(c.moverLayer);
@@ -51,15 +56,17 @@ TEST_P(ContactLayerTable, ATriggerPairsOnlyWhenEachMaskHoldsTheOthersLayer) {
 
 INSTANTIATE_TEST_SUITE_P(
     Masks, ContactLayerTable,
-    ::testing::Values(
+    ::testing::Combine(::testing::Values(
         MaskCase{"EveryLayerByDefault", 0, -1, kEnemies, -1, true},
         MaskCase{"TheHerosLayerInADetectionMask", kEnemies, Physics::layerMask(kPlayer), kPlayer,
                  -1, true},
         MaskCase{"AnotherGunmanOutsideADetectionMask", kEnemies, Physics::layerMask(kPlayer),
                  kEnemies, -1, false},
         MaskCase{"TheTriggerOutsideTheMoversMask", 3, -1, 0, ~Physics::layerMask(3), false},
-        MaskCase{"AnEmptyMaskMeetsNothing", 0, 0, 0, -1, false}),
-    [](const ::testing::TestParamInfo<MaskCase>& p) { return std::string(p.param.name); });
+        MaskCase{"AnEmptyMaskMeetsNothing", 0, 0, 0, -1, false}), ::testing::Bool()),
+    [](const auto& p) {
+        return std::string(std::get<0>(p.param).name) + (std::get<1>(p.param) ? "Crowded" : "");
+    });
 
 // The broadphase leaves the pair out: a crate falls through a floor outside its mask.
 TEST_F(ContactLayers, ASolidOutsideTheMaskIsNoObstacle) {
