@@ -21,7 +21,8 @@ enum class Space { World, Self };
 class PoseListener {
   public:
     // The world pose of `t` may have changed: its own pose, scale or parent changed, or a
-    // parent's did. Called at every such change; the listener keeps its own list.
+    // parent's did. Once told, a listener may hear nothing of later changes until it has
+    // read the world pose (position, rotation or scale) again; it keeps its own list.
     virtual void poseChanged(Transform& t) = 0;
 
   protected:

@@ -59,7 +59,8 @@ class Collider : public Component {
   protected:
     // Fixes and reports sizes from data that cannot be used; called before registering.
     virtual void checkFields() {}
-    // Size fields changed: the physics world rebuilds the shape.
+    // Sizes or the contact filter changed: the physics world takes them in at its next
+    // sync.
     void shapeChanged();
 
     bool isTrigger_ = false;

@@ -316,13 +316,16 @@ void PhysicsImpl::sync() {
 }
 
 void PhysicsImpl::takeMoves() {
-    // Bodies first: the colliders of a body are placed relative to it.
+    // Bodies first: the colliders of a body are placed relative to it. Every pose we are
+    // told of is read, even one we wrote ourselves, so that its later moves are told too.
     for (TransformWatch* w : moved) {
         if (!w->body) continue;
         BodyEntry& b = *w->body;
+        const Vector3 p = b.transform->position();
+        const Quaternion q = b.transform->rotation();
         const std::uint64_t v = b.transform->hierarchyVersion();
         if (v != b.version) {
-            teleport(b, b.transform->position(), b.transform->rotation());
+            teleport(b, p, q);
             b.version = v;
         }
     }

@@ -1,5 +1,6 @@
-// A transform's pose listener hears of every change that may move the transform in the
-// world, its own or a parent's, and of nothing else.
+// A transform's pose listener hears of each change that may move the transform in the
+// world, its own or a parent's, once it has read the pose since the last, and of nothing
+// else.
 
 #include <gtest/gtest.h>
 
@@ -26,10 +27,12 @@ TEST(PoseListener, HearsOfOwnAndParentsChangesOnly) {
     Heard heard;
     leaf.setPoseListener(&heard);
 
+    // As a listener does, the pose is read after each change.
     auto count = [&](auto change) {
         heard.told.clear();
         change();
         for (Transform* t : heard.told) EXPECT_EQ(t, &leaf);
+        (void)leaf.position();
         return heard.told.size();
     };
     EXPECT_GE(count([&] { leaf.setLocalPosition({1, 0, 0}); }), 1u);

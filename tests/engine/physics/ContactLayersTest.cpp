@@ -154,5 +154,24 @@ TEST_F(ContactLayers, AStaticColliderMovedByCodeIsSeenByTheNextRayAndStep) {
     }
 }
 
+// A body the simulation has just moved (and written back) still follows a parent that code
+// moves next.
+TEST_F(ContactLayers, ABodyFollowsItsParentMovedByCodeAfterAStep) {
+    GameObject& holder = world.createObject("Holder");
+    GameObject& crate = box("Crate", {0, 5, 0});
+    crate.transform().setParent(&holder.transform());
+    Rigidbody& rb = body(crate);
+    step(3);
+    const float y = crate.transform().position().y;
+    ASSERT_LT(y, 5);
+    holder.transform().setPosition({0, 0, 40});
+    RaycastHit hit;
+    ASSERT_TRUE(physics().raycast({0, y, 30}, {0, 0, 1}, hit, 20.0f));
+    EXPECT_EQ(hit.gameObject.get(), &crate);
+    step();
+    EXPECT_NEAR(rb.position().z, 40, 1e-3f);
+    EXPECT_NEAR(crate.transform().position().z, 40, 1e-3f);
+}
+
 }  // namespace
 }  // namespace ember::test
