@@ -384,7 +384,8 @@ void PhysicsImpl::refresh(ColliderEntry& e, std::uint64_t version) {
             return std::clamp(d * kTriggerLookAhead, -kTriggerMaxLookAhead, kTriggerMaxLookAhead);
         };
         btDbvtVolume volume = btDbvtVolume::FromMM(toBt(e.aabbMin), toBt(e.aabbMax));
-        triggerTree.update(e.leaf, volume, btVector3(ahead(travel.x), ahead(travel.y), ahead(travel.z)),
+        triggerTree.update(e.leaf, volume,
+                           btVector3(ahead(travel.x), ahead(travel.y), ahead(travel.z)),
                            kTriggerMargin);
     } else if (e.object) {
         e.object->setWorldTransform(pose);

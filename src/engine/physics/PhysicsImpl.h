@@ -176,7 +176,7 @@ struct PhysicsImpl {
     // The attached colliders by layer: a trigger that meets only a few colliders (a
     // detection sphere that meets the hero) tests those instead of walking the trees.
     std::array<std::vector<ColliderEntry*>, 32> onLayer;
-    std::vector<ColliderEntry*> dirty;           // needsRefresh set
+    std::vector<ColliderEntry*> dirty;  // needsRefresh set
     std::vector<std::unique_ptr<BodyEntry>> bodies;
     std::unordered_map<const Transform*, std::unique_ptr<TransformWatch>> watches;
     std::vector<TransformWatch*> moved;  // queued: moved since the last sync
@@ -253,7 +253,8 @@ struct PhysicsImpl {
         int layers = -1;
         int meets = 0;
         bool accepts(const btBroadphaseProxy& p) const {
-            return (p.m_collisionFilterGroup & layers) && (!meets || (p.m_collisionFilterMask & meets));
+            return (p.m_collisionFilterGroup & layers) &&
+                   (!meets || (p.m_collisionFilterMask & meets));
         }
         bool accepts(const ColliderEntry& e) const {
             return (e.layerBit & layers) && (!meets || (e.contactMask & meets));
@@ -272,8 +273,7 @@ struct PhysicsImpl {
     // The colliders a leaf stands for: a static collider, a body's solid colliders, or a
     // trigger.
     template <class Visit>
-    static void forEntries(const btDbvtNode* leaf, bool triggerLeaf, Filter filter,
-                           Visit&& visit) {
+    static void forEntries(const btDbvtNode* leaf, bool triggerLeaf, Filter filter, Visit&& visit) {
         if (triggerLeaf) {
             auto& e = *static_cast<ColliderEntry*>(leaf->data);
             if (filter.accepts(e)) visit(e);

@@ -30,8 +30,7 @@ void PhysicsImpl::raycastAll(const Vector3& origin, const Vector3& direction, fl
     float limit = maxDistance;
     walkRay(origin, direction, limit, 0, triggers, Filter{layerMask, 0}, [&](ColliderEntry& e) {
         shapes::Hit h;
-        if (shapes::raycast(e.geom, origin, direction, limit, h))
-            out.emplace_back(&e, h);
+        if (shapes::raycast(e.geom, origin, direction, limit, h)) out.emplace_back(&e, h);
     });
     std::sort(out.begin(), out.end(),
               [](const auto& a, const auto& b) { return a.second.distance < b.second.distance; });
@@ -43,14 +42,15 @@ ColliderEntry* PhysicsImpl::sphereCast(const Vector3& origin, float radius,
     sync();
     ColliderEntry* best = nullptr;
     float limit = maxDistance;
-    walkRay(origin, direction, limit, radius, triggers, Filter{layerMask, 0}, [&](ColliderEntry& e) {
-        shapes::Hit h;
-        if (shapes::sphereCast(e.geom, origin, direction, radius, limit, h)) {
-            limit = h.distance;
-            hit = h;
-            best = &e;
-        }
-    });
+    walkRay(origin, direction, limit, radius, triggers, Filter{layerMask, 0},
+            [&](ColliderEntry& e) {
+                shapes::Hit h;
+                if (shapes::sphereCast(e.geom, origin, direction, radius, limit, h)) {
+                    limit = h.distance;
+                    hit = h;
+                    best = &e;
+                }
+            });
     return best;
 }
 

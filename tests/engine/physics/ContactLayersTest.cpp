@@ -2,8 +2,8 @@
 // object's layer or a collider's mask at run time. Also colliders moved by code, which the
 // simulation takes in from the transforms' change notes instead of a scan.
 
-#include "engine/physics/PhysicsFixture.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsFixture.h"
 
 namespace ember::test {
 namespace {
@@ -37,7 +37,8 @@ class ContactLayerTable : public ContactLayers,
 TEST_P(ContactLayerTable, ATriggerPairsOnlyWhenEachMaskHoldsTheOthersLayer) {
     const auto& [c, crowded] = GetParam();
     for (int i = 0; crowded && i < 40; ++i)
-        box("Far", {100.0f + 3 * static_cast<float>(i), 0, 100}).setLayer(i % 2 ? c.moverLayer : c.zoneLayer);
+        box("Far", {100.0f + 3 * static_cast<float>(i), 0, 100})
+            .setLayer(i % 2 ? c.moverLayer : c.zoneLayer);
     zone.setLayer(c.zoneLayer);
     zoneCollider().setContactLayers(c.zoneMask);
     mover.setLayer(c.moverLayer);
@@ -56,14 +57,15 @@ TEST_P(ContactLayerTable, ATriggerPairsOnlyWhenEachMaskHoldsTheOthersLayer) {
 
 INSTANTIATE_TEST_SUITE_P(
     Masks, ContactLayerTable,
-    ::testing::Combine(::testing::Values(
-        MaskCase{"EveryLayerByDefault", 0, -1, kEnemies, -1, true},
-        MaskCase{"TheHerosLayerInADetectionMask", kEnemies, Physics::layerMask(kPlayer), kPlayer,
-                 -1, true},
-        MaskCase{"AnotherGunmanOutsideADetectionMask", kEnemies, Physics::layerMask(kPlayer),
-                 kEnemies, -1, false},
-        MaskCase{"TheTriggerOutsideTheMoversMask", 3, -1, 0, ~Physics::layerMask(3), false},
-        MaskCase{"AnEmptyMaskMeetsNothing", 0, 0, 0, -1, false}), ::testing::Bool()),
+    ::testing::Combine(::testing::Values(MaskCase{"EveryLayerByDefault", 0, -1, kEnemies, -1, true},
+                                         MaskCase{"TheHerosLayerInADetectionMask", kEnemies,
+                                                  Physics::layerMask(kPlayer), kPlayer, -1, true},
+                                         MaskCase{"AnotherGunmanOutsideADetectionMask", kEnemies,
+                                                  Physics::layerMask(kPlayer), kEnemies, -1, false},
+                                         MaskCase{"TheTriggerOutsideTheMoversMask", 3, -1, 0,
+                                                  ~Physics::layerMask(3), false},
+                                         MaskCase{"AnEmptyMaskMeetsNothing", 0, 0, 0, -1, false}),
+                       ::testing::Bool()),
     [](const auto& p) {
         return std::string(std::get<0>(p.param).name) + (std::get<1>(p.param) ? "Crowded" : "");
     });
