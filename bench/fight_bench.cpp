@@ -1,7 +1,8 @@
 // A fighting frame of career level 5: the hero runs a small circle on the avenue with the
 // flame thrower on while N gunmen chase him on the navigation mesh and burn in the flames
 // (their health is raised so the population stays N). The budget is 0.5 ms of simulation a
-// frame at N = 20, growing about linearly.
+// frame at N = 20, growing about linearly up to 160. Every run times the same 600 frames
+// (10 s of the fight after 3 s of chase), so runs and builds compare like for like.
 
 #include <benchmark/benchmark.h>
 
@@ -86,6 +87,12 @@ static void BM_FightFrame(benchmark::State& state) {
     state.counters["flame_on"] = flames && flames->isActiveAndEnabled() ? 1 : 0;
     state.counters["burnt_hp"] = static_cast<double>(burnt);
 }
-BENCHMARK(BM_FightFrame)->Arg(20)->Arg(40)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FightFrame)
+    ->Arg(20)
+    ->Arg(40)
+    ->Arg(80)
+    ->Arg(160)
+    ->Iterations(600)
+    ->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

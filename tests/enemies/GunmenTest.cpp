@@ -8,6 +8,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/kits/character/HeroController.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/TemplateLibrary.h"
@@ -106,6 +107,27 @@ TEST(Gunman, DamageAloneMakesOnlyTheBasicKindNoticeTheHero) {
     armed.muzzleFire->shouldShow = true;
     f.s.frame();
     EXPECT_TRUE(armed.muzzleFire->shouldShow);
+}
+
+// The detection spheres meet the hero's layer only: in a crowd no sphere pairs with the
+// others' bodies (nor with the ground), and every sphere still fires when he comes close.
+TEST(Gunman, DetectionSpheresMeetTheHeroAndNeverAnotherGunman) {
+    Fight f;
+    PhysicsWorld& physics = f.s.world.system<PhysicsWorld>();
+    f.s.frame();
+    const std::size_t heroOnly = physics.triggerPairCount();
+    EnemyAI& a = f.gunman({0, 0, 40});
+    EnemyAI& b = f.gunman({1.5f, 0, 40});
+    EnemyAI2& c = f.armed({0, 0, 41.5f});
+    f.s.run(0.5);
+    EXPECT_EQ(physics.triggerPairCount(), heroOnly);
+    EXPECT_FALSE(a.playerDetected || b.playerDetected || c.playerDetected);
+
+    f.s.gpm->player->transform().setPosition({0, 0, 33});
+    f.s.run(0.1);
+    EXPECT_TRUE(a.playerDetected);
+    EXPECT_TRUE(b.playerDetected);
+    EXPECT_TRUE(c.playerDetected);
 }
 
 // Both kinds after a death at time 0: lying still until `sinksAt` (if ever) and removed at

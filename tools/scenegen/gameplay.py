@@ -10,6 +10,7 @@ import math
 from . import animation as anim
 from . import city, ui
 from .common import comp, obj, ref, scene_path, template, vec, zone
+from .layers import all_but, layer
 from .templates import FIREBALL, GUN_IMPACT, MISSILE
 
 # --------------------------------------------------------------------------------------
@@ -176,7 +177,7 @@ def calls(method, argument=None):
 def hero_arms(n):
     """The hero's contact reach, the point its right hand reaches for, and its gun with the
     laser sight: the gun's shot line and sound sit on the muzzle, its missiles start there."""
-    reach = obj("PowerReach", layer=2, pos=POWER_REACH_CENTRE,
+    reach = obj("PowerReach", layer=layer("ignoreRaycast"), pos=POWER_REACH_CENTRE,
                 components=[comp("SphereCollider", isTrigger=True, radius=POWER_REACH_RADIUS)])
     hand = obj("HandTarget", id=f"handTarget{n}", pos=(0.35, 1.35, 0.6))
     muzzle = obj("Muzzle", id=f"muzzle{n}", pos=(0, 0, 0.4),
@@ -187,7 +188,7 @@ def hero_arms(n):
     crosshair = obj("Crosshair", pos=(0, 0, 10),
                     components=[comp("Renderer", shape="Sphere", color="#ff2020",
                                      boundsSize=[0.15, 0.15, 0.15])])
-    laser = obj("LaserSight", layer=2, pos=(0, 0.05, 0.4),
+    laser = obj("LaserSight", layer=layer("ignoreRaycast"), pos=(0, 0.05, 0.4),
                 components=[comp("LineRenderer", positions=[[0, 0, 0], [0, 0, 0]],
                                  startWidth=0.015, endWidth=0.015, startColor="#ff2020",
                                  endColor=[1, 0.125, 0.125, 0]),
@@ -207,7 +208,7 @@ def hero(index, row):
                 components=[comp("ParticleSystem", duration=1, looping=True, playOnAwake=True,
                                  startLifetime=0.6, startSpeed=14, startSize=0.6,
                                  startColor="#ff7a1a", emissionRate=60, spreadAngle=12,
-                                 collision=True, collisionLayers=-5, bounce=0, lifetimeLoss=1),
+                                 collision=True, collisionLayers=all_but("ignoreRaycast"), bounce=0, lifetimeLoss=1),
                             comp("AudioSource", clip="flamethrower", loop=True)])
     spawn = obj("FireballSpawn", id=f"hadukinPos{n}", pos=(0, 1.3, 1.0))
     arrow = obj("Arrow", id=f"arrow{n}", pos=(0, 2.8, 0),
@@ -217,7 +218,8 @@ def hero(index, row):
                 components=[comp("Renderer", shape="Capsule", color=row["colour"],
                                  boundsSize=[1, 2, 1])])
     # The capsule's lowest point is the hero's feet, at the object's origin.
-    return obj(row["name"], id=f"hero{n}", tag="Player", active=False, pos=HERO_SPAWN,
+    return obj(row["name"], id=f"hero{n}", tag="Player", layer=layer("player"), active=False,
+               pos=HERO_SPAWN,
                components=[comp("Animator"),
                            comp("Rigidbody", isKinematic=True, useGravity=False),
                            comp("CapsuleCollider", center=[0, 0.9, 0], radius=0.4, height=1.8),

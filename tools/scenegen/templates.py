@@ -2,6 +2,7 @@
 explosions, and the gunmen. Scenes refer to them by these names."""
 
 from .common import comp, obj, ref, template, template_path, vec
+from .layers import layer, mask
 
 TEMPLATES = {}
 
@@ -106,19 +107,22 @@ def gunman(name, tag, colour, brain, health, extra_children=(), sphere_on_child=
     navigation agent that leaves the turning to the brain (it looks at the hero), a death
     sound on its own object and a health bar over its head.
 
-    The hero's contact power fires at anything of an enemy's tag in trigger contact. The
-    basic kind switches its sphere off once it has seen the hero; a kind that keeps it on
-    carries it on an untagged child, so that the sphere is no contact for the power (its
-    entries still reach the brain through the body)."""
+    The gunman is on the enemies' layer; his sphere meets the hero's layer only, so it never
+    pairs with the other gunmen, the city or the shots. The hero's contact power fires at
+    anything of an enemy's tag in trigger contact. The basic kind switches its sphere off
+    once it has seen the hero; a kind that keeps it on carries it on an untagged child, so
+    that the sphere is no contact for the power (its entries still reach the brain through
+    the body)."""
     bar = obj("HealthBar", id="healthBar", pos=(0, 2.3, 0),
               components=[comp("Slider", minValue=0, maxValue=health, value=health,
                                interactable=False)])
     model = obj("Model", pos=(0, 0.9, 0),
                 components=[comp("Renderer", shape="Capsule", color=colour, boundsSize=[0.8, 1.8, 0.8])])
     sphere = comp("SphereCollider", isTrigger=True, center=[0, 1, 0],
-                  radius=GUNMAN_DETECTION_RADIUS)
-    detection = [obj("Detection", layer=2, components=[sphere])] if sphere_on_child else []
-    return obj(name, id="self", tag=tag,
+                  radius=GUNMAN_DETECTION_RADIUS, contactLayers=mask("player"))
+    detection = ([obj("Detection", layer=layer("ignoreRaycast"), components=[sphere])]
+                 if sphere_on_child else [])
+    return obj(name, id="self", tag=tag, layer=layer("enemies"),
                components=[comp("Animator"),
                            comp("Rigidbody", isKinematic=True, useGravity=False),
                            comp("CapsuleCollider", center=[0, 0.9, 0], radius=0.4, height=1.8),

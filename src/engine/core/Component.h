@@ -56,6 +56,8 @@ public:
     virtual void onCollisionEnter(const Collision& /*collision*/) {}
     virtual void onParticleCollision(GameObject& /*other*/) {}
     virtual void onAnimatorIK(int /*layer*/) {}
+    // The object's layer changed (colliders take it into their contact filter).
+    virtual void onLayerChanged() {}
 
     // Calls a described method by name with an argument; false (and a log line) if the
     // class has no such method or the argument does not fit.

@@ -19,7 +19,9 @@ void GameObject::setLayer(int layer) {
         Log::error("layer out of range 0..31 for " + path() + ": " + std::to_string(layer));
         return;
     }
+    if (layer_ == layer) return;
     layer_ = layer;
+    for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->onLayerChanged();
 }
 
 void GameObject::setActive(bool active) {

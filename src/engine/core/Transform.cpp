@@ -11,7 +11,9 @@ Lifeline* Transform::lifeline() const { return owner_->lifeline(); }
 void Transform::touch() {
     version_ = ++sVersionCounter;
     hierarchyVersion_ = version_;
-    if (worldStale_) return;  // the subtree is stale already
+    if (poseListener_) poseListener_->poseChanged(*this);
+    // A stale subtree has not been read since its listeners were told.
+    if (worldStale_) return;
     worldStale_ = true;
     for (Transform* c : children_) c->invalidate(version_);
 }
@@ -20,6 +22,7 @@ void Transform::invalidate(std::uint64_t stamp) {
     if (worldStale_) return;
     worldStale_ = true;
     hierarchyVersion_ = stamp;
+    if (poseListener_) poseListener_->poseChanged(*this);
     for (Transform* c : children_) c->invalidate(stamp);
 }
 

@@ -14,9 +14,23 @@
 namespace ember {
 
 class GameObject;
+class Transform;
 struct Lifeline;
 
 enum class Space { World, Self };
+
+// A system that mirrors world poses (physics) listens to the transforms it follows, so that
+// it takes in only what moved instead of comparing every pose it holds.
+class PoseListener {
+  public:
+    // The world pose of `t` may have changed: its own pose, scale or parent changed, or a
+    // parent's did. Once told, a listener may hear nothing of later changes until it has
+    // read the world pose (position, rotation or scale) again; it keeps its own list.
+    virtual void poseChanged(Transform& t) = 0;
+
+  protected:
+    ~PoseListener() = default;
+};
 
 class Transform {
 public:
@@ -93,6 +107,10 @@ public:
     // The newest stamp handed out anywhere.
     static std::uint64_t latestVersion() { return sVersionCounter; }
 
+    // One listener a transform (nullptr: none).
+    void setPoseListener(PoseListener* listener) { poseListener_ = listener; }
+    PoseListener* poseListener() const { return poseListener_; }
+
 private:
     void touch();
     // Marks a descendant's world pose stale, with the stamp of the change above it.
@@ -123,6 +141,7 @@ private:
     mutable Quaternion worldRotation_;
     mutable Vector3 worldScale_;
     mutable bool worldStale_ = true;
+    PoseListener* poseListener_ = nullptr;
 };
 
 }  // namespace ember

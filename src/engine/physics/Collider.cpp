@@ -12,7 +12,8 @@ EMBER_REGISTER(Collider)
 
 void Collider::describe(Reflect<Collider>& r) {
     r.field("isTrigger", &Collider::isTrigger_, &Collider::setTrigger)
-        .field("center", &Collider::center_, &Collider::setCenter);
+        .field("center", &Collider::center_, &Collider::setCenter)
+        .field("contactLayers", &Collider::contactLayers_, &Collider::setContactLayers);
 }
 
 Collider::~Collider() {
@@ -27,6 +28,16 @@ void Collider::setTrigger(bool trigger) {
 
 void Collider::setCenter(const Vector3& center) {
     center_ = center;
+    shapeChanged();
+}
+
+void Collider::setContactLayers(int mask) {
+    if (contactLayers_ == mask) return;
+    contactLayers_ = mask;
+    shapeChanged();
+}
+
+void Collider::onLayerChanged() {
     shapeChanged();
 }
 

@@ -2,6 +2,12 @@
 // Base of the collider components. A collider belongs to the nearest Rigidbody on its own
 // object or a parent and moves with it; without one it is static (it may still be moved
 // by its transform). A trigger reports overlaps instead of colliding.
+//
+// Contact layers: a collider is on its object's layer and meets the layers of its
+// `contactLayers` mask. Two colliders pair (overlap or collide) only when each one's mask
+// holds the other's layer; pairs outside the masks are never made. The solid colliders of
+// one body share the body's filter: the union of their layers and of their masks. Changes
+// of the layer or the mask at run time take effect at the next step or query.
 
 #include "engine/core/Component.h"
 #include "engine/core/Reflect.h"
@@ -28,6 +34,9 @@ class Collider : public Component {
     // Offset of the shape from the object's origin, in the object's local axes.
     Vector3 center() const { return center_; }
     void setCenter(const Vector3& center);
+    // Layer mask (bit n: layer n) of what this collider meets; every layer by default.
+    int contactLayers() const { return contactLayers_; }
+    void setContactLayers(int mask);
 
     // The body this collider is part of, if any (only while both are enabled).
     Rigidbody* attachedRigidbody() const;
@@ -42,17 +51,20 @@ class Collider : public Component {
 
     void onEnable() override;
     void onDisable() override;
+    void onLayerChanged() override;
 
     // The shape in world space from the current transform; used by the physics world.
     virtual shapes::Geom worldGeom() const = 0;
 
   protected:
     // Fixes and reports sizes from data that cannot be used; called before registering.
-    // Size fields changed: the physics world rebuilds the shape.
+    // Sizes or the contact filter changed: the physics world takes them in at its next
+    // sync.
     void shapeChanged();
 
     bool isTrigger_ = false;
     Vector3 center_ = Vector3::zero();
+    int contactLayers_ = -1;  // layer mask
 
   private:
     friend class PhysicsWorld;

@@ -13,11 +13,11 @@
 namespace ember::detail {
 namespace {
 
-// A new contact counts once the shapes are this close; it lasts while the library keeps
-// any point for the pair, so resting bodies do not re-enter on every jitter.
-constexpr float kEnterDistance = 0.01f;
-// Trigger leaves are kept this much larger, so a trigger moving a little stays in place.
+// Trigger leaves are kept this much larger, so a trigger moving a little stays in place,
+// and reach this many of its last moves ahead, up to a limit (a teleport is no travel).
 constexpr float kTriggerMargin = 0.2f;
+constexpr float kTriggerLookAhead = 3;
+constexpr float kTriggerMaxLookAhead = 3;  // metres
 
 btTransform poseOf(const shapes::Geom& g) {
     return btTransform(toBt(g.rotation), toBt(g.center));
@@ -67,23 +67,31 @@ float dampingOf(float drag) {
     return std::clamp(1.0f - std::exp(-std::max(0.0f, drag)), 0.0f, 1.0f);
 }
 
-bool boxesOverlap(const ColliderEntry& a, const ColliderEntry& b) {
-    return a.aabbMin.x <= b.aabbMax.x && b.aabbMin.x <= a.aabbMax.x && a.aabbMin.y <= b.aabbMax.y &&
-           b.aabbMin.y <= a.aabbMax.y && a.aabbMin.z <= b.aabbMax.z && b.aabbMin.z <= a.aabbMax.z;
-}
-
 }  // namespace
-
-int ColliderEntry::layerBit() const {
-    return static_cast<int>(1u << static_cast<unsigned>(collider->gameObject().layer() & 31));
-}
 
 bool ColliderEntry::actsAsBody() const {
     return body != nullptr || collider->actsAsBody();
 }
 
+void TransformWatch::poseChanged(Transform&) {
+    if (queued) return;
+    queued = true;
+    physics->moved.push_back(this);
+}
+
+bool LayerFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
+    if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) ||
+        !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
+        return false;
+    auto* ca = static_cast<const btCollisionObject*>(a->m_clientObject);
+    auto* cb = static_cast<const btCollisionObject*>(b->m_clientObject);
+    return !(ca->isStaticOrKinematicObject() && cb->isStaticOrKinematicObject());
+}
+
 PhysicsImpl::PhysicsImpl(World& w) : owner(w) {
     dynamics.setGravity(toBt(gravity));
+    dynamics.getPairCache()->setOverlapFilterCallback(&layerFilter);
+    broadphase.setVelocityPrediction(0.5f);
     // Static colliders sleep and are never refreshed by the library; we move them ourselves.
     dynamics.setForceUpdateAllAabbs(false);
 }
@@ -100,10 +108,29 @@ PhysicsImpl::~PhysicsImpl() {
         e->collider->system_ = nullptr;
         e->collider->entry_ = nullptr;
     }
+    for (auto& [t, w] : watches) w->transform->setPoseListener(nullptr);
     for (ParticleSystem* ps : particleSystems) ps->system_ = nullptr;
 }
 
 // ---- registration ----------------------------------------------------------
+
+TransformWatch& PhysicsImpl::watch(Transform& t) {
+    auto& slot = watches[&t];
+    if (!slot) {
+        slot = std::make_unique<TransformWatch>();
+        slot->physics = this;
+        slot->transform = &t;
+        t.setPoseListener(slot.get());
+    }
+    return *slot;
+}
+
+void PhysicsImpl::unwatchIfUnused(TransformWatch& w) {
+    if (w.body || !w.colliders.empty()) return;
+    if (w.queued) std::erase(moved, &w);
+    w.transform->setPoseListener(nullptr);
+    watches.erase(w.transform);
+}
 
 ColliderEntry& PhysicsImpl::addCollider(Collider& c) {
     auto e = std::make_unique<ColliderEntry>();
@@ -113,7 +140,7 @@ ColliderEntry& PhysicsImpl::addCollider(Collider& c) {
     e->index = colliders.size();
     ColliderEntry& ref = *e;
     colliders.push_back(std::move(e));
-    scan.push_back({ref.transform, 0});
+    watch(c.transform()).colliders.push_back(&ref);
     markDirty(ref);
     return ref;
 }
@@ -123,14 +150,17 @@ void PhysicsImpl::removeCollider(ColliderEntry& e) {
     forgetPairs(e.id);
     if (e.shape) retired.push_back(std::move(e.shape));
     if (e.needsRefresh) std::erase(dirty, &e);
+    if (auto it = watches.find(e.transform); it != watches.end()) {
+        TransformWatch& w = *it->second;
+        std::erase(w.colliders, &e);
+        unwatchIfUnused(w);
+    }
     const std::size_t i = e.index;
     if (i + 1 != colliders.size()) {
         colliders[i] = std::move(colliders.back());
         colliders[i]->index = i;
-        scan[i] = scan.back();
     }
     colliders.pop_back();
-    scan.pop_back();
     structureDirty = true;
 }
 
@@ -152,7 +182,7 @@ BodyEntry& PhysicsImpl::addBody(Rigidbody& rb) {
     b->body->setLinearVelocity(toBt(rb.initialVelocity_));
     b->kinematic = rb.isKinematic_;
     applyBodyProps(*b);
-    bodyByTransform[&t] = b.get();
+    watch(rb.transform()).body = b.get();
     BodyEntry& ref = *b;
     bodies.push_back(std::move(b));
     for (Collider* c : rb.gameObject().getComponentsInChildren<Collider>())
@@ -173,7 +203,10 @@ void PhysicsImpl::removeBody(BodyEntry& b) {
         e->body = nullptr;
         markDirty(*e);
     }
-    bodyByTransform.erase(&b.rb->transform());
+    if (auto it = watches.find(b.transform); it != watches.end()) {
+        it->second->body = nullptr;
+        unwatchIfUnused(*it->second);
+    }
     // Solids' shapes may still be referenced by the body's compound until it is gone.
     const std::size_t i = b.index;
     if (i + 1 != bodies.size()) {
@@ -199,7 +232,7 @@ void PhysicsImpl::applyBodyProps(BodyEntry& b) {
         b.inWorld = false;
     }
     if (kinematic != b.kinematic) {
-        // Re-added with the filter groups of its new kind at the next sync.
+        // Re-added with the collision flags of its new kind at the next sync.
         b.shapeDirty = true;
         structureDirty = true;
     }
@@ -257,34 +290,21 @@ void PhysicsImpl::forgetPairs(std::uint32_t id) {
 // ---- transforms and shapes -------------------------------------------------
 
 BodyEntry* PhysicsImpl::findOwner(const Transform& t) const {
-    if (bodyByTransform.empty()) return nullptr;
     for (const Transform* p = &t; p; p = p->parent())
-        if (auto it = bodyByTransform.find(p); it != bodyByTransform.end()) return it->second;
+        if (auto it = watches.find(p); it != watches.end() && it->second->body)
+            return it->second->body;
     return nullptr;
 }
 
 void PhysicsImpl::sync() {
-    if (!structureDirty && Transform::latestVersion() == syncedVersion) return;
-    for (auto& bp : bodies) {
-        BodyEntry& b = *bp;
-        const Transform& t = *b.transform;
-        const std::uint64_t v = t.hierarchyVersion();
-        if (v != b.version) {
-            teleport(b, t.position(), t.rotation());
-            b.version = v;
-        }
-    }
+    if (moved.empty() && !structureDirty) return;
+    takeMoves();
     for (std::size_t i = 0; i < dirty.size(); ++i) {
         ColliderEntry& e = *dirty[i];
         if (e.needsRefresh) refresh(e, e.transform->hierarchyVersion());
     }
     dirty.clear();
-    for (std::size_t i = 0; i < scan.size(); ++i) {
-        const std::uint64_t v = scan[i].transform->hierarchyVersion();
-        if (v != scan[i].version) refresh(*colliders[i], v);
-    }
-    for (auto& bp : bodies)
-        if (bp->shapeDirty) rebuildBody(*bp);
+    rebuildBodies();
     retired.clear();
     const std::size_t added = proxiesAdded - proxiesAtOptimize;
     if (added >= 64 && added * 8 >= colliders.size()) {
@@ -293,13 +313,43 @@ void PhysicsImpl::sync() {
         optimizeAfterSteps = 3;
     }
     structureDirty = false;
-    syncedVersion = Transform::latestVersion();
+}
+
+void PhysicsImpl::takeMoves() {
+    // Bodies first: the colliders of a body are placed relative to it. Every pose we are
+    // told of is read, even one we wrote ourselves, so that its later moves are told too.
+    for (TransformWatch* w : moved) {
+        if (!w->body) continue;
+        BodyEntry& b = *w->body;
+        const Vector3 p = b.transform->position();
+        const Quaternion q = b.transform->rotation();
+        const std::uint64_t v = b.transform->hierarchyVersion();
+        if (v != b.version) {
+            teleport(b, p, q);
+            b.version = v;
+        }
+    }
+    for (TransformWatch* w : moved) {
+        w->queued = false;
+        for (ColliderEntry* e : w->colliders) {
+            const std::uint64_t v = e->transform->hierarchyVersion();
+            if (v != e->syncedVersion || e->needsRefresh) refresh(*e, v);
+        }
+    }
+    moved.clear();
+}
+
+void PhysicsImpl::rebuildBodies() {
+    if (!structureDirty) return;
+    for (auto& bp : bodies)
+        if (bp->shapeDirty) rebuildBody(*bp);
 }
 
 void PhysicsImpl::refresh(ColliderEntry& e, std::uint64_t version) {
     Collider& c = *e.collider;
     BodyEntry* owner = findOwner(*e.transform);
     const shapes::Geom g = c.worldGeom();
+    const Vector3 travel = g.center - e.geom.center;
     e.geom = g;
     g.bounds(e.aabbMin, e.aabbMax);
     const bool newShape = !c.isTrigger() && (!e.shape || !sameSizes(g, e.shapeGeom));
@@ -308,15 +358,35 @@ void PhysicsImpl::refresh(ColliderEntry& e, std::uint64_t version) {
         e.shape = makeShape(g);
         e.shapeGeom = g;
     }
-    // A changed shape under an own object is re-added, so no cached pair keeps the old one.
-    if (!e.attached || owner != e.body || c.isTrigger() != e.trigger || (newShape && e.object))
+    const int layer = c.gameObject().layer() & 31;
+    const int layerBit = layerBitOf(layer);
+    const bool newFilter = layerBit != e.layerBit || c.contactLayers() != e.contactMask;
+    e.layerBit = layerBit;
+    e.contactMask = c.contactLayers();
+    // A changed shape or filter under an own object is re-added, so no cached pair keeps
+    // the old one; a body is rebuilt for the same reason.
+    if (!e.attached || owner != e.body || c.isTrigger() != e.trigger ||
+        ((newShape || newFilter) && e.object)) {
         attach(e, owner);
-    else if (newShape && e.body)
+    } else if ((newShape || newFilter) && e.body && !e.trigger) {
         e.body->shapeDirty = true;
+        structureDirty = true;
+    }
+    if (e.listedLayer != layer) {
+        unlist(e);
+        list(e);
+    }
     const btTransform pose = poseOf(g);
     if (e.leaf) {
+        // A moving trigger's leaf reaches ahead along its travel, so that it is moved in the
+        // tree every few steps rather than on each one.
+        auto ahead = [](float d) {
+            return std::clamp(d * kTriggerLookAhead, -kTriggerMaxLookAhead, kTriggerMaxLookAhead);
+        };
         btDbvtVolume volume = btDbvtVolume::FromMM(toBt(e.aabbMin), toBt(e.aabbMax));
-        triggerTree.update(e.leaf, volume, kTriggerMargin);
+        triggerTree.update(e.leaf, volume,
+                           btVector3(ahead(travel.x), ahead(travel.y), ahead(travel.z)),
+                           kTriggerMargin);
     } else if (e.object) {
         e.object->setWorldTransform(pose);
         dynamics.updateSingleAabb(e.object.get());
@@ -327,19 +397,39 @@ void PhysicsImpl::refresh(ColliderEntry& e, std::uint64_t version) {
             e.local = local;
             if (!b.shapeDirty) {
                 auto it = std::find(b.solids.begin(), b.solids.end(), &e);
-                if (b.compound && it != b.solids.end())
+                if (b.compound && it != b.solids.end()) {
                     b.compound->updateChildTransform(static_cast<int>(it - b.solids.begin()), local,
                                                      true);
-                else
+                } else {
                     b.shapeDirty = true;
+                    structureDirty = true;
+                }
             }
         }
     }
-    scan[e.index].version = version;
+    e.syncedVersion = version;
     e.needsRefresh = false;
 }
 
+void PhysicsImpl::list(ColliderEntry& e) {
+    auto& members = onLayer[static_cast<std::size_t>(e.collider->gameObject().layer() & 31)];
+    e.listedLayer = e.collider->gameObject().layer() & 31;
+    e.layerSlot = members.size();
+    members.push_back(&e);
+}
+
+void PhysicsImpl::unlist(ColliderEntry& e) {
+    if (e.listedLayer < 0) return;
+    auto& members = onLayer[static_cast<std::size_t>(e.listedLayer)];
+    ColliderEntry* last = members.back();
+    members[e.layerSlot] = last;
+    last->layerSlot = e.layerSlot;
+    members.pop_back();
+    e.listedLayer = -1;
+}
+
 void PhysicsImpl::detach(ColliderEntry& e) {
+    unlist(e);
     if (e.object) {
         dynamics.removeCollisionObject(e.object.get());
         e.object.reset();
@@ -347,10 +437,17 @@ void PhysicsImpl::detach(ColliderEntry& e) {
     if (e.leaf) {
         triggerTree.remove(e.leaf);
         e.leaf = nullptr;
+        ColliderEntry* last = triggerEntries.back();
+        triggerEntries[e.triggerIndex] = last;
+        last->triggerIndex = e.triggerIndex;
+        triggerEntries.pop_back();
     }
     if (e.body) {
         BodyEntry& b = *e.body;
-        if (std::erase(b.solids, &e)) b.shapeDirty = true;
+        if (std::erase(b.solids, &e)) {
+            b.shapeDirty = true;
+            structureDirty = true;
+        }
         std::erase(b.triggers, &e);
     }
     e.body = nullptr;
@@ -365,6 +462,8 @@ void PhysicsImpl::attach(ColliderEntry& e, BodyEntry* owner) {
         btDbvtVolume volume = btDbvtVolume::FromMM(toBt(e.aabbMin), toBt(e.aabbMax));
         volume.Expand(btVector3(kTriggerMargin, kTriggerMargin, kTriggerMargin));
         e.leaf = triggerTree.insert(volume, &e);
+        e.triggerIndex = triggerEntries.size();
+        triggerEntries.push_back(&e);
         if (owner) owner->triggers.push_back(&e);
     } else if (!owner) {
         auto obj = std::make_unique<btCollisionObject>();
@@ -373,8 +472,7 @@ void PhysicsImpl::attach(ColliderEntry& e, BodyEntry* owner) {
         obj->setUserIndex(kColliderObject);
         obj->setWorldTransform(poseOf(e.geom));
         obj->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
-        dynamics.addCollisionObject(obj.get(), btBroadphaseProxy::StaticFilter,
-                                    btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+        dynamics.addCollisionObject(obj.get(), e.layerBit, e.contactMask);
         // Static objects sleep, so the library never recomputes their bounds; refresh does.
         obj->forceActivationState(ISLAND_SLEEPING);
         e.object = std::move(obj);
@@ -382,8 +480,10 @@ void PhysicsImpl::attach(ColliderEntry& e, BodyEntry* owner) {
     } else {
         owner->solids.push_back(&e);
         owner->shapeDirty = true;
+        structureDirty = true;
         e.local = owner->body->getWorldTransform().inverse() * poseOf(e.geom);
     }
+    list(e);
     e.attached = true;
 }
 
@@ -408,7 +508,13 @@ void PhysicsImpl::rebuildBody(BodyEntry& b) {
     applyBodyProps(b);
     b.shapeDirty = false;
     if (wantsWorld(b)) {
-        dynamics.addRigidBody(&body);
+        // The body meets what its solids meet; without solids, nothing.
+        int group = 0, mask = 0;
+        for (const ColliderEntry* e : b.solids) {
+            group |= e->layerBit;
+            mask |= e->contactMask;
+        }
+        dynamics.addRigidBody(&body, group, mask);
         b.inWorld = true;
     }
 }
@@ -420,320 +526,6 @@ void PhysicsImpl::teleport(BodyEntry& b, const Vector3& p, const Quaternion& q) 
     body.setInterpolationWorldTransform(tr);
     if (!b.kinematic) body.activate(true);
     if (b.inWorld) dynamics.updateSingleAabb(&body);
-}
-
-// ---- one fixed step --------------------------------------------------------
-
-void PhysicsImpl::step(float dt) {
-    sync();
-    for (auto& bp : bodies) {
-        BodyEntry& b = *bp;
-        btRigidBody& body = *b.body;
-        if (b.hasMovePosition || b.hasMoveRotation) {
-            btTransform tr = body.getWorldTransform();
-            if (b.hasMovePosition) tr.setOrigin(toBt(b.movePosition));
-            if (b.hasMoveRotation) tr.setRotation(toBt(b.moveRotation));
-            body.setWorldTransform(tr);
-            // A kinematic body keeps its previous pose as the start of the move, so the
-            // library gives it the velocity of the move and it pushes what is in the way.
-            if (!b.kinematic) {
-                body.setInterpolationWorldTransform(tr);
-                body.activate(true);
-            }
-            b.hasMovePosition = b.hasMoveRotation = false;
-            b.writeBack = true;
-        }
-        if (b.kinematic) {
-            const btVector3 v = dt > 0
-                                    ? (body.getWorldTransform().getOrigin() - b.lastPosition) / dt
-                                    : btVector3(0, 0, 0);
-            b.preVelocity = fromBt(v);
-            if (!b.inWorld) body.setLinearVelocity(v);
-        } else {
-            b.preVelocity = fromBt(body.getLinearVelocity());
-        }
-        b.wasActive = body.isActive();
-    }
-    dynamics.stepSimulation(dt, 0, dt);
-    if (optimizeAfterSteps > 0 && --optimizeAfterSteps == 0) broadphase.optimize();
-    for (auto& bp : bodies) {
-        BodyEntry& b = *bp;
-        btRigidBody& body = *b.body;
-        const bool moved = b.inWorld && !b.kinematic && (b.wasActive || body.isActive());
-        if (moved || b.writeBack) {
-            const btTransform& tr = body.getWorldTransform();
-            Transform& t = b.rb->transform();
-            t.setPosition(fromBt(tr.getOrigin()));
-            t.setRotation(fromBt(tr.getRotation()));
-            if (moved) dynamics.updateSingleAabb(&body);
-            b.version = t.hierarchyVersion();
-            b.writeBack = false;
-        }
-        b.lastPosition = body.getWorldTransform().getOrigin();
-    }
-    syncBodies();
-    findContacts();
-    findTriggers();
-    for (std::size_t i = 0; i < particleSystems.size(); ++i) particleSystems[i]->step(dt, *this);
-    deliverEvents();
-}
-
-void PhysicsImpl::syncBodies() {
-    // Only bodies moved since the full sync at the start of the step; every collider under
-    // a body's object belongs to a body, so nothing else can have moved.
-    for (auto& bp : bodies) {
-        BodyEntry& b = *bp;
-        auto follow = [&](ColliderEntry& e) {
-            const std::uint64_t v = e.transform->hierarchyVersion();
-            if (v != scan[e.index].version || e.needsRefresh) refresh(e, v);
-        };
-        for (std::size_t i = 0; i < b.solids.size(); ++i) follow(*b.solids[i]);
-        for (std::size_t i = 0; i < b.triggers.size(); ++i) follow(*b.triggers[i]);
-    }
-    for (auto& bp : bodies)
-        if (bp->shapeDirty) rebuildBody(*bp);
-    if (!structureDirty) syncedVersion = Transform::latestVersion();
-}
-
-namespace {
-
-ColliderEntry* entryOf(const btCollisionObject* co, int index) {
-    if (co->getUserIndex() == kColliderObject)
-        return static_cast<ColliderEntry*>(co->getUserPointer());
-    if (co->getUserIndex() != kBodyObject) return nullptr;
-    auto* b = static_cast<BodyEntry*>(co->getUserPointer());
-    if (b->compound) {
-        return index >= 0 && index < static_cast<int>(b->solids.size())
-                   ? b->solids[static_cast<std::size_t>(index)]
-                   : nullptr;
-    }
-    return b->solids.size() == 1 ? b->solids[0] : nullptr;
-}
-
-}  // namespace
-
-void PhysicsImpl::findContacts() {
-    contactPoints.clear();
-    const int manifolds = dispatcher.getNumManifolds();
-    for (int i = 0; i < manifolds; ++i) {
-        btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-        const int n = m->getNumContacts();
-        for (int j = 0; j < n; ++j) {
-            const btManifoldPoint& pt = m->getContactPoint(j);
-            ColliderEntry* a = entryOf(m->getBody0(), pt.m_index0);
-            ColliderEntry* b = entryOf(m->getBody1(), pt.m_index1);
-            if (!a || !b || a == b) continue;
-            contactPoints.push_back({pairKey(a->id, b->id), a, b, pt.getDistance(), &pt});
-        }
-    }
-    std::sort(contactPoints.begin(), contactPoints.end());
-    contactNext.clear();
-    auto velocity = [](const ColliderEntry& e) {
-        return e.body ? e.body->preVelocity : Vector3::zero();
-    };
-    for (std::size_t i = 0; i < contactPoints.size();) {
-        std::size_t end = i + 1;
-        float closest = contactPoints[i].distance;
-        while (end < contactPoints.size() && contactPoints[end].key == contactPoints[i].key)
-            closest = std::min(closest, contactPoints[end++].distance);
-        const ContactRecord& first = contactPoints[i];
-        const PairRecord pair{first.key, first.a, first.b};
-        const bool known = std::binary_search(contacts.begin(), contacts.end(), pair);
-        if (known || closest <= kEnterDistance) {
-            contactNext.push_back(pair);
-            if (!known) {
-                auto side = [&](ColliderEntry& self, ColliderEntry& other) {
-                    Collision c;
-                    c.collider = other.collider;
-                    c.gameObject = &other.collider->gameObject();
-                    c.rigidbody = other.body ? other.body->rb : nullptr;
-                    c.relativeVelocity = velocity(other) - velocity(self);
-                    for (std::size_t k = i; k < end && c.contacts.size() < 4; ++k) {
-                        const btManifoldPoint& pt = *contactPoints[k].point;
-                        // The library's normal points from its second side to its first.
-                        const float towardsSelf = contactPoints[k].a == &self ? 1.0f : -1.0f;
-                        c.contacts.push_back(
-                            {fromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f),
-                             fromBt(pt.m_normalWorldOnB) * towardsSelf, pt.getDistance()});
-                    }
-                    collisions.push_back(std::move(c));
-                    queueContactSide(self, other, EventKind::CollisionEnter,
-                                     static_cast<int>(collisions.size() - 1));
-                };
-                side(*first.a, *first.b);
-                side(*first.b, *first.a);
-            }
-        }
-        i = end;
-    }
-    contacts.swap(contactNext);
-}
-
-void PhysicsImpl::findTriggers() {
-    triggerScratch.clear();
-    for (auto& tp : colliders) {
-        ColliderEntry& t = *tp;
-        if (!t.trigger || !t.attached) continue;
-        const bool tBody = t.actsAsBody();
-        walkBox(t.aabbMin, t.aabbMax, true, [&](ColliderEntry& x) {
-            if (&x == &t || !x.attached) return;
-            if (x.body && x.body == t.body) return;
-            if (x.trigger && x.id < t.id) return;  // that trigger's own walk finds the pair
-            if (!tBody && !x.actsAsBody()) return;
-            if (!boxesOverlap(t, x) || !shapes::overlaps(t.geom, x.geom)) return;
-            triggerScratch.push_back({pairKey(t.id, x.id), &t, &x});
-        });
-    }
-    std::sort(triggerScratch.begin(), triggerScratch.end());
-    triggerScratch.erase(
-        std::unique(triggerScratch.begin(), triggerScratch.end(),
-                    [](const PairRecord& a, const PairRecord& b) { return a.key == b.key; }),
-        triggerScratch.end());
-    auto both = [&](const PairRecord& p, EventKind kind) {
-        queueContactSide(*p.a, *p.b, kind, -1);
-        queueContactSide(*p.b, *p.a, kind, -1);
-    };
-    std::size_t i = 0, j = 0;
-    while (i < triggerPairs.size() || j < triggerScratch.size()) {
-        if (j == triggerScratch.size() ||
-            (i < triggerPairs.size() && triggerPairs[i].key < triggerScratch[j].key)) {
-            both(triggerPairs[i++], EventKind::TriggerExit);
-        } else if (i == triggerPairs.size() || triggerScratch[j].key < triggerPairs[i].key) {
-            both(triggerScratch[j++], EventKind::TriggerEnter);
-        } else {
-            both(triggerScratch[j], EventKind::TriggerStay);
-            ++i;
-            ++j;
-        }
-    }
-    triggerPairs.swap(triggerScratch);
-}
-
-void PhysicsImpl::queueContactSide(ColliderEntry& self, ColliderEntry& other, EventKind kind,
-                                   int collision) {
-    GameObject& o = self.collider->gameObject();
-    events.push_back({kind, Ref<GameObject>(&o), Ref<Collider>(self.collider),
-                      Ref<Collider>(other.collider), nullptr, collision});
-    if (self.body) {
-        GameObject& bo = self.body->rb->gameObject();
-        if (&bo != &o)
-            events.push_back({kind, Ref<GameObject>(&bo), Ref<Collider>(self.collider),
-                              Ref<Collider>(other.collider), nullptr, collision});
-    }
-}
-
-void PhysicsImpl::queueParticleHit(ParticleSystem& ps, ColliderEntry& hit) {
-    GameObject& source = ps.gameObject();
-    GameObject& target = hit.collider->gameObject();
-    events.push_back({EventKind::Particle, Ref<GameObject>(&target), Ref<Collider>(hit.collider),
-                      nullptr, Ref<GameObject>(&source), -1});
-    if (hit.body) {
-        GameObject& bo = hit.body->rb->gameObject();
-        if (&bo != &target)
-            events.push_back({EventKind::Particle, Ref<GameObject>(&bo),
-                              Ref<Collider>(hit.collider), nullptr, Ref<GameObject>(&source), -1});
-    }
-    events.push_back({EventKind::Particle, Ref<GameObject>(&source), Ref<Collider>(hit.collider),
-                      nullptr, Ref<GameObject>(&target), -1});
-}
-
-void PhysicsImpl::deliverEvents() {
-    // Callbacks may deactivate or destroy anything, including the sides of later events:
-    // each call first checks that both sides are still there and enabled.
-    std::vector<Event> list;
-    list.swap(events);
-    std::vector<Collision> cols;
-    cols.swap(collisions);
-    auto valid = [](const Event& ev) {
-        if (!ev.self || !ev.self->isActiveAndEnabled()) return false;
-        if (ev.kind == EventKind::Particle)
-            return ev.otherObject && ev.otherObject->activeInHierarchy();
-        return ev.other && ev.other->isActiveAndEnabled();
-    };
-    for (const Event& ev : list) {
-        GameObject* target = ev.target.get();
-        if (!target || !target->activeInHierarchy()) continue;
-        receivers.clear();
-        for (auto& c : target->components()) receivers.emplace_back(c.get());
-        for (std::size_t k = 0; k < receivers.size(); ++k) {
-            Component* c = receivers[k].get();
-            if (!c || !c->isActiveAndEnabled() || c->isBeingDestroyed()) continue;
-            if (!valid(ev)) break;
-            switch (ev.kind) {
-                case EventKind::TriggerEnter:
-                    c->onTriggerEnter(*ev.other);
-                    break;
-                case EventKind::TriggerStay:
-                    c->onTriggerStay(*ev.other);
-                    break;
-                case EventKind::TriggerExit:
-                    c->onTriggerExit(*ev.other);
-                    break;
-                case EventKind::CollisionEnter:
-                    c->onCollisionEnter(cols[static_cast<std::size_t>(ev.collision)]);
-                    break;
-                case EventKind::Particle:
-                    c->onParticleCollision(*ev.otherObject);
-                    break;
-            }
-        }
-    }
-    receivers.clear();
-    list.clear();
-    if (events.empty()) events.swap(list);
-}
-
-// ---- queries ---------------------------------------------------------------
-
-// The layer is read after the shape test: most leaves a ray reaches are missed, and the
-// layer lives on the object, one more memory access away.
-ColliderEntry* PhysicsImpl::raycast(const Vector3& origin, const Vector3& direction,
-                                    float maxDistance, int layerMask, bool triggers,
-                                    shapes::Hit& hit) {
-    sync();
-    ColliderEntry* best = nullptr;
-    float limit = maxDistance;
-    walkRay(origin, direction, limit, 0, triggers, [&](ColliderEntry& e) {
-        shapes::Hit h;
-        if (shapes::raycast(e.geom, origin, direction, limit, h) && (layerMask & e.layerBit())) {
-            limit = h.distance;
-            hit = h;
-            best = &e;
-        }
-    });
-    return best;
-}
-
-void PhysicsImpl::raycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
-                             int layerMask, bool triggers,
-                             std::vector<std::pair<ColliderEntry*, shapes::Hit>>& out) {
-    sync();
-    float limit = maxDistance;
-    walkRay(origin, direction, limit, 0, triggers, [&](ColliderEntry& e) {
-        shapes::Hit h;
-        if (shapes::raycast(e.geom, origin, direction, limit, h) && (layerMask & e.layerBit()))
-            out.emplace_back(&e, h);
-    });
-    std::sort(out.begin(), out.end(),
-              [](const auto& a, const auto& b) { return a.second.distance < b.second.distance; });
-}
-
-ColliderEntry* PhysicsImpl::sphereCast(const Vector3& origin, float radius,
-                                       const Vector3& direction, float maxDistance, int layerMask,
-                                       bool triggers, shapes::Hit& hit) {
-    sync();
-    ColliderEntry* best = nullptr;
-    float limit = maxDistance;
-    walkRay(origin, direction, limit, radius, triggers, [&](ColliderEntry& e) {
-        shapes::Hit h;
-        if (shapes::sphereCast(e.geom, origin, direction, radius, limit, h) &&
-            (layerMask & e.layerBit())) {
-            limit = h.distance;
-            hit = h;
-            best = &e;
-        }
-    });
-    return best;
 }
 
 }  // namespace ember::detail

@@ -5,6 +5,7 @@
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/ShapeTests.h"
@@ -44,20 +46,35 @@ inline Quaternion fromBt(const btQuaternion& q) {
 enum ObjectKind : int { kColliderObject = 1, kBodyObject = 2 };
 
 struct BodyEntry;
+struct PhysicsImpl;
+
+// The bit of an object's layer in layer masks.
+inline int layerBitOf(int layer) {
+    return static_cast<int>(1u << static_cast<unsigned>(layer & 31));
+}
 
 struct ColliderEntry {
     Collider* collider = nullptr;
     const Transform* transform = nullptr;  // the collider's
     std::uint32_t id = 0;
-    std::size_t index = 0;  // in PhysicsImpl::colliders
+    std::size_t index = 0;         // in PhysicsImpl::colliders
+    std::size_t triggerIndex = 0;  // in PhysicsImpl::triggerEntries, while a trigger
+    int listedLayer = -1;          // in PhysicsImpl::onLayer[listedLayer], while attached
+    std::size_t layerSlot = 0;
     BodyEntry* body = nullptr;
     bool trigger = false;
     bool attached = false;      // has its Bullet representation
     bool needsRefresh = false;  // in PhysicsImpl::dirty: fields, owner or representation changed
-    shapes::Geom geom;          // world space, current
+    std::uint64_t syncedVersion = 0;  // the transform's hierarchy version last taken in
+    // The contact filter, from the object's layer and the collider's mask (see Collider.h).
+    int layerBit = 1;
+    int contactMask = -1;
+    shapes::Geom geom;  // world space, current
     Vector3 aabbMin = Vector3::zero(), aabbMax = Vector3::zero();
-    int layerBit() const;
     bool actsAsBody() const;
+    bool meets(const ColliderEntry& o) const {
+        return (contactMask & o.layerBit) && (o.contactMask & layerBit);
+    }
 
     std::unique_ptr<btCollisionShape> shape;
     shapes::Geom shapeGeom;                          // the sizes `shape` was made for
@@ -86,6 +103,24 @@ struct BodyEntry {
     Vector3 movePosition = Vector3::zero();
     Quaternion moveRotation = Quaternion::identity();
     bool writeBack = false;
+};
+
+// What the simulation follows on one transform: the body and the colliders on it. A move
+// of the transform or of a parent queues it, once, in PhysicsImpl::moved.
+struct TransformWatch final : PoseListener {
+    PhysicsImpl* physics = nullptr;
+    Transform* transform = nullptr;
+    BodyEntry* body = nullptr;
+    std::vector<ColliderEntry*> colliders;
+    bool queued = false;
+    void poseChanged(Transform& t) override;
+};
+
+// The library's broadphase pairs two proxies when each one's filter mask holds the other's
+// group, which are our layer bits; kinds that never collide (static and kinematic with each
+// other) are left out by their flags instead of by filter bits, so all 32 layers stay free.
+struct LayerFilter final : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
 };
 
 // A pair of colliders by their ids, the smaller first.
@@ -129,6 +164,7 @@ struct PhysicsImpl {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
+    LayerFilter layerFilter;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
     // Triggers live in a tree of their own: inside the library's broadphase every moving
@@ -136,20 +172,18 @@ struct PhysicsImpl {
     btDbvt triggerTree;
 
     std::vector<std::unique_ptr<ColliderEntry>> colliders;
-    // Beside colliders, slot for slot: what the per-step scan for moved transforms reads,
-    // packed so that it touches only the transforms.
-    struct ScanSlot {
-        const Transform* transform;
-        std::uint64_t version;
-    };
-    std::vector<ScanSlot> scan;
+    std::vector<ColliderEntry*> triggerEntries;  // the attached triggers
+    // The attached colliders by layer: a trigger that meets only a few colliders (a
+    // detection sphere that meets the hero) tests those instead of walking the trees.
+    std::array<std::vector<ColliderEntry*>, 32> onLayer;
     std::vector<ColliderEntry*> dirty;  // needsRefresh set
     std::vector<std::unique_ptr<BodyEntry>> bodies;
-    std::unordered_map<const Transform*, BodyEntry*> bodyByTransform;
+    std::unordered_map<const Transform*, std::unique_ptr<TransformWatch>> watches;
+    std::vector<TransformWatch*> moved;  // queued: moved since the last sync
     std::vector<ParticleSystem*> particleSystems;
     std::uint32_t nextId = 1;
+    // Something to do beyond the moved transforms: dirty colliders, bodies to rebuild.
     bool structureDirty = true;
-    std::uint64_t syncedVersion = 0;
     bool sleepingAllowed = true;
     // The library grows its trees leaf by leaf; after many additions (a scene load) they
     // are rebuilt top-down, once at once and once more after the statics have settled
@@ -175,15 +209,20 @@ struct PhysicsImpl {
     BodyEntry& addBody(Rigidbody& rb);
     void removeBody(BodyEntry& b);
     void applyBodyProps(BodyEntry& b);
+    TransformWatch& watch(Transform& t);
+    void unwatchIfUnused(TransformWatch& w);
 
     // Transforms and shapes into the simulation.
     void sync();
-    // After a step: the colliders that moved with their bodies.
-    void syncBodies();
+    // The moved transforms: bodies teleported, colliders refreshed.
+    void takeMoves();
+    void rebuildBodies();
     static bool wantsWorld(const BodyEntry& b);
     void refresh(ColliderEntry& e, std::uint64_t version);
     void attach(ColliderEntry& e, BodyEntry* owner);
     void detach(ColliderEntry& e);
+    void list(ColliderEntry& e);
+    void unlist(ColliderEntry& e);
     void rebuildBody(BodyEntry& b);
     void teleport(BodyEntry& b, const Vector3& p, const Quaternion& q);
     BodyEntry* findOwner(const Transform& t) const;
@@ -207,27 +246,45 @@ struct PhysicsImpl {
     ColliderEntry* sphereCast(const Vector3& origin, float radius, const Vector3& direction,
                               float maxDistance, int layerMask, bool triggers, shapes::Hit& hit);
 
+    // What a walk of the trees visits: leaves with a collider on a layer of `layers` and,
+    // when `meets` is set, only those whose contact mask holds one of its bits too (the
+    // library's filter group and mask, read on its proxies before their colliders).
+    struct Filter {
+        int layers = -1;
+        int meets = 0;
+        bool accepts(const btBroadphaseProxy& p) const {
+            return (p.m_collisionFilterGroup & layers) &&
+                   (!meets || (p.m_collisionFilterMask & meets));
+        }
+        bool accepts(const ColliderEntry& e) const {
+            return (e.layerBit & layers) && (!meets || (e.contactMask & meets));
+        }
+    };
+
     // Walks the broadphase trees (and the trigger tree when asked). Ray walks visit leaves
     // nearest first and skip those beyond maxDistance, which the visitor may shorten; `grow`
-    // widens every box. Visitors get each leaf's colliders.
+    // widens every box. Visitors get each leaf's colliders that the filter accepts.
     template <class Visit>
     void walkRay(const Vector3& origin, const Vector3& direction, float& maxDistance, float grow,
-                 bool triggers, Visit&& visit);
+                 bool triggers, Filter filter, Visit&& visit);
     template <class Visit>
-    void walkBox(const Vector3& min, const Vector3& max, bool triggers, Visit&& visit);
+    void walkBox(const Vector3& min, const Vector3& max, bool triggers, Filter filter,
+                 Visit&& visit);
     // The colliders a leaf stands for: a static collider, a body's solid colliders, or a
     // trigger.
     template <class Visit>
-    static void forEntries(const btDbvtNode* leaf, bool triggerLeaf, Visit&& visit) {
+    static void forEntries(const btDbvtNode* leaf, bool triggerLeaf, Filter filter, Visit&& visit) {
         if (triggerLeaf) {
-            visit(*static_cast<ColliderEntry*>(leaf->data));
+            auto& e = *static_cast<ColliderEntry*>(leaf->data);
+            if (filter.accepts(e)) visit(e);
             return;
         }
         auto* proxy = static_cast<const btBroadphaseProxy*>(leaf->data);
+        if (!filter.accepts(*proxy)) return;
         auto* co = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         if (co->getUserIndex() == kBodyObject) {
             for (ColliderEntry* e : static_cast<BodyEntry*>(co->getUserPointer())->solids)
-                visit(*e);
+                if (filter.accepts(*e)) visit(*e);
         } else if (co->getUserIndex() == kColliderObject) {
             visit(*static_cast<ColliderEntry*>(co->getUserPointer()));
         }
@@ -236,7 +293,7 @@ struct PhysicsImpl {
 
 template <class Visit>
 void PhysicsImpl::walkRay(const Vector3& origin, const Vector3& direction, float& maxDistance,
-                          float grow, bool triggers, Visit&& visit) {
+                          float grow, bool triggers, Filter filter, Visit&& visit) {
     auto inv = [](float d) { return d != 0 ? 1.0f / d : (std::signbit(d) ? -1e30f : 1e30f); };
     const float ix = inv(direction.x), iy = inv(direction.y), iz = inv(direction.z);
     auto enter = [&](const btDbvtNode* n, float& t) {
@@ -267,7 +324,7 @@ void PhysicsImpl::walkRay(const Vector3& origin, const Vector3& direction, float
             rayStack.pop_back();
             if (tn > maxDistance) continue;
             if (n->isleaf()) {
-                forEntries(n, r == 2, visit);
+                forEntries(n, r == 2, filter, visit);
                 continue;
             }
             float ta = 0, tb = 0;
@@ -291,7 +348,8 @@ void PhysicsImpl::walkRay(const Vector3& origin, const Vector3& direction, float
 }
 
 template <class Visit>
-void PhysicsImpl::walkBox(const Vector3& min, const Vector3& max, bool triggers, Visit&& visit) {
+void PhysicsImpl::walkBox(const Vector3& min, const Vector3& max, bool triggers, Filter filter,
+                          Visit&& visit) {
     const btDbvtVolume box = btDbvtVolume::FromMM(toBt(min), toBt(max));
     const btDbvtNode* roots[3] = {broadphase.m_sets[0].m_root, broadphase.m_sets[1].m_root,
                                   triggers ? triggerTree.m_root : nullptr};
@@ -304,7 +362,7 @@ void PhysicsImpl::walkBox(const Vector3& min, const Vector3& max, bool triggers,
             boxStack.pop_back();
             if (!Intersect(n->volume, box)) continue;
             if (n->isleaf()) {
-                forEntries(n, r == 2, visit);
+                forEntries(n, r == 2, filter, visit);
             } else {
                 boxStack.push_back(n->childs[0]);
                 boxStack.push_back(n->childs[1]);

@@ -164,8 +164,7 @@ std::vector<Ref<Collider>> PhysicsWorld::overlapSphere(const Vector3& center, fl
     std::vector<detail::ColliderEntry*> found;
     const Vector3 r{radius, radius, radius};
     impl_->walkBox(center - r, center + r, triggers == QueryTriggers::Collide,
-                   [&](detail::ColliderEntry& e) {
-                       if (!(layerMask & e.layerBit())) return;
+                   detail::PhysicsImpl::Filter{layerMask, 0}, [&](detail::ColliderEntry& e) {
                        if (shapes::overlapsSphere(e.geom, center, radius)) found.push_back(&e);
                    });
     std::sort(found.begin(), found.end(),
