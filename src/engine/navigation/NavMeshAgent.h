@@ -8,6 +8,8 @@
 #include "engine/core/Reflect.h"
 #include "engine/math/Vector3.h"
 
+struct dtCrowdAgentParams;
+
 namespace ember {
 
 // How carefully agents steer around each other; higher costs more per agent.
@@ -63,6 +65,7 @@ class NavMeshAgent : public Component {
 
   private:
     friend class NavigationSystem;
+    friend void fillAgentParams(const NavMeshAgent&, dtCrowdAgentParams&);
 
     int crowdIndex_ = -1;
     bool hasDestination_ = false;

@@ -169,7 +169,10 @@ void fillAgentParams(const NavMeshAgent& agent, dtCrowdAgentParams& params) {
     params.pathOptimizationRange = std::max(0.1f, params.radius * 30.0f);
     // No separation push: agents would never settle on destinations close to each other.
     params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
-    if (agent.obstacleAvoidance != ObstacleAvoidance::None) {
+    // Avoidance steers a trip; an agent standing still (no destination, arrived, stopped)
+    // keeps its place and costs the crowd nothing to plan.
+    const bool onTrip = agent.hasDestination_ && !agent.arrived_ && !agent.isStopped;
+    if (agent.obstacleAvoidance != ObstacleAvoidance::None && onTrip) {
         params.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
         params.obstacleAvoidanceType = static_cast<unsigned char>(
             std::clamp(static_cast<int>(agent.obstacleAvoidance) - 1, 0, 3));
