@@ -28,10 +28,15 @@ World::~World() {
     for (auto& list : steps_) list.clear();
     pendingSteps_.clear();
     while (!ownedSystems_.empty()) {
-        systems_.erase(ownedSystems_.back().first);
+        systems_[ownedSystems_.back().first] = nullptr;
         ownedSystems_.pop_back();
     }
     if (gCurrent == this) gCurrent = previous_;
+}
+
+std::size_t World::nextSystemSlot() {
+    static std::size_t next = 0;
+    return next++;
 }
 
 World& World::current() {

@@ -10,7 +10,6 @@
 #include <queue>
 #include <string>
 #include <string_view>
-#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
@@ -59,19 +58,23 @@ public:
     void setSettings(StoredSettings* settings) { settings_ = settings; }
 
     // Systems are created when first asked for and live as long as the world.
+    // Looked up by a slot number each class gets once per program: a few loads, no hashing,
+    // since components ask for their systems every frame.
     template <class S>
     S& system() {
         if (S* s = findSystem<S>()) return *s;
         auto made = std::make_unique<S>(*this);
         S& ref = *made;
-        systems_.emplace(std::type_index(typeid(S)), made.get());
-        ownedSystems_.emplace_back(std::type_index(typeid(S)), std::move(made));
+        const std::size_t slot = systemSlot<S>();
+        if (slot >= systems_.size()) systems_.resize(slot + 1, nullptr);
+        systems_[slot] = made.get();
+        ownedSystems_.emplace_back(slot, std::move(made));
         return ref;
     }
     template <class S>
     S* findSystem() {
-        auto it = systems_.find(std::type_index(typeid(S)));
-        return it == systems_.end() ? nullptr : static_cast<S*>(it->second);
+        const std::size_t slot = systemSlot<S>();
+        return slot < systems_.size() ? static_cast<S*>(systems_[slot]) : nullptr;
     }
 
     // Runs `step` in its slot of every frame from the next time that slot comes round, for
@@ -226,9 +229,16 @@ private:
     std::uint64_t invokeSeq_ = 0;
     std::vector<std::unique_ptr<RoutineEntry>> routines_;
     std::vector<DestroyEntry> destroyQueue_;
-    std::unordered_map<std::type_index, WorldSystem*> systems_;
+    template <class S>
+    static std::size_t systemSlot() {
+        static const std::size_t slot = nextSystemSlot();
+        return slot;
+    }
+    static std::size_t nextSystemSlot();
+
+    std::vector<WorldSystem*> systems_;  // by slot; empty where a class has none here
     // In order of creation, torn down in reverse: later systems may use earlier ones.
-    std::vector<std::pair<std::type_index, std::unique_ptr<WorldSystem>>> ownedSystems_;
+    std::vector<std::pair<std::size_t, std::unique_ptr<WorldSystem>>> ownedSystems_;
     std::vector<FrameStep> steps_[static_cast<std::size_t>(FramePhase::Count)];
     std::vector<FrameStep> pendingSteps_;
     World* previous_ = nullptr;
