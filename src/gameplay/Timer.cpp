@@ -71,7 +71,15 @@ void Timer::update() {
 }
 
 void Timer::writeClock() {
-    if (text) text->setText(clockText(minutes, seconds));
+    if (!text) return;
+    // The clock is written every frame but changes once a second.
+    const float m = std::round(minutes), s = std::round(seconds);
+    if (m != shownMinutes_ || s != shownSeconds_) {
+        shownMinutes_ = m;
+        shownSeconds_ = s;
+        shown_ = clockText(minutes, seconds);
+    }
+    if (text->text != shown_) text->setText(shown_);
 }
 
 Routine Timer::updateClock() {

@@ -34,6 +34,10 @@ class Timer : public Behaviour {
   private:
     void writeClock();
     Routine updateClock();
+
+    // What the clock last wrote, so that an unchanged clock is not formatted again.
+    float shownMinutes_ = -1, shownSeconds_ = -1;
+    std::string shown_;
 };
 
 }  // namespace ember

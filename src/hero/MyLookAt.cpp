@@ -31,7 +31,13 @@ void MyLookAt::lateUpdate() {
     }
     gameObject().setActive(true);
     transform().lookAt(targetPosition);
-    if (distTxt) distTxt->setText(distanceText(distance));
+    if (!distTxt) return;
+    const float shown = math::roundHalfEven(distance);
+    if (shown != shownDistance_) {
+        shownDistance_ = shown;
+        shownText_ = distanceText(distance);
+    }
+    if (distTxt->text != shownText_) distTxt->setText(shownText_);
 }
 
 }  // namespace ember

@@ -23,6 +23,11 @@ class MyLookAt : public Behaviour {
     static std::string distanceText(float distance);
 
     void lateUpdate() override;
+
+  private:
+    // The text last made, with its rounded distance: formatted again only when that changes.
+    float shownDistance_ = -1;
+    std::string shownText_;
 };
 
 }  // namespace ember
