@@ -308,7 +308,7 @@ void PhysicsImpl::sync() {
     retired.clear();
     const std::size_t added = proxiesAdded - proxiesAtOptimize;
     if (added >= 64 && added * 8 >= colliders.size()) {
-        broadphase.optimize();
+        optimizeTrees();
         proxiesAtOptimize = proxiesAdded;
         optimizeAfterSteps = 3;
     }

@@ -190,6 +190,14 @@ struct PhysicsImpl {
     // into the fixed tree.
     std::size_t proxiesAdded = 0, proxiesAtOptimize = 0;
     int optimizeAfterSteps = 0;
+    // Rebuilds the broadphase trees top down. The library's own optimize() sorts groups of
+    // up to 128 leaves bottom up, a cubic pass that costs a scene load milliseconds; small
+    // groups give trees as good for rays and pairs.
+    void optimizeTrees() {
+        constexpr int kBottomUpLeaves = 8;
+        broadphase.m_sets[0].optimizeTopDown(kBottomUpLeaves);
+        broadphase.m_sets[1].optimizeTopDown(kBottomUpLeaves);
+    }
     Vector3 gravity{0, -9.81f, 0};
 
     std::vector<PairRecord> triggerPairs, triggerScratch;  // sorted by key

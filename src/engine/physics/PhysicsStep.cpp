@@ -54,7 +54,7 @@ void PhysicsImpl::step(float dt) {
         b.wasActive = body.isActive();
     }
     dynamics.stepSimulation(dt, 0, dt);
-    if (optimizeAfterSteps > 0 && --optimizeAfterSteps == 0) broadphase.optimize();
+    if (optimizeAfterSteps > 0 && --optimizeAfterSteps == 0) optimizeTrees();
     for (auto& bp : bodies) {
         BodyEntry& b = *bp;
         btRigidBody& body = *b.body;
