@@ -66,7 +66,7 @@ void UiPainter::paint(World& world, const UiPointer& pointer, UiDrawList& out) {
         for (const Transform* child : c->transform().children())
             paintTree(child->gameObject(), screen, scale, -1);
     }
-    if (const Button* f = ui.navigation().focused()) paintFocus(*f);
+    if (const Button* f = ui.navigation().current()) paintFocus(*f);
     out_ = nullptr;
 }
 

@@ -70,6 +70,11 @@ Button* UiNavigation::focused() {
     return focused_.get();
 }
 
+Button* UiNavigation::current() const {
+    Button* f = focused_.get();
+    return f && isReachable(*f) ? f : nullptr;
+}
+
 bool UiNavigation::focus(Button& button) {
     if (!isReachable(button)) return false;
     focused_ = &button;
@@ -142,6 +147,7 @@ bool UiNavigation::cancel() {
 }
 
 void UiNavigation::step(const Input& in, double now) {
+    focused();
     const float t = settings.axisThreshold;
     // Keys and axes together: an arrow key that also drives an axis moves once.
     float x = in.getAxis(settings.horizontalAxis), y = in.getAxis(settings.verticalAxis);

@@ -44,6 +44,10 @@ class UiNavigation {
     // The focused button, after moving it to the first reachable one if it is no longer
     // reachable; null when nothing is.
     Button* focused();
+    // The focused button if it is still reachable, without choosing another: what to draw.
+    // The frame's step chooses, after the new behaviours of the frame have started, so a
+    // screen that arranges itself as it starts gets its focus from the arranged screen.
+    Button* current() const;
     // False (and no change) unless the button is reachable.
     bool focus(Button& button);
 
