@@ -3,6 +3,7 @@ into the city once mission 5 has unlocked it."""
 
 from . import frontend, ui
 from .common import comp, obj, ref, scene_path
+from .gameplay import LEVEL_COUNT
 
 NAME = "ModeSelection"
 MODES = frontend.caller("modeSelection", "ModeSelection")
@@ -16,7 +17,7 @@ BUTTONS = [
     ("BackButton", "Back", ui.BACK_BOX, MODES("toMainMenu")),
     ("HeroesButton", "Heroes", ("top-right", -40, -40, 260, 100), MODES("toVehicleSelection")),
 ]
-SUBTITLES = {"CareerButton": "15 missions, one after another",
+SUBTITLES = {"CareerButton": f"{LEVEL_COUNT} missions, one after another",
              "FreeModeButton": "Roam the city between objectives"}
 
 LOCKED_PANEL = {
