@@ -67,9 +67,11 @@ void CharacterSelection::showCharacter(const char* word) {
     const bool known = k >= 1 && k <= kHeroes;
     // An unknown number cannot arise from browsing; it shows hero 1's model, unlocked.
     const std::size_t shown = known ? static_cast<std::size_t>(k - 1) : 0;
-    for (std::size_t i = 0; i < characters.size(); ++i) frontend::setActive(characters[i], i == shown);
+    for (std::size_t i = 0; i < characters.size(); ++i)
+        frontend::setActive(characters[i], i == shown);
     if (known)
-        for (std::size_t i = 0; i < powersImg.size(); ++i) frontend::setActive(powersImg[i], i == shown);
+        for (std::size_t i = 0; i < powersImg.size(); ++i)
+            frontend::setActive(powersImg[i], i == shown);
     if (!known || k == 1) {
         showLocked(false);
     } else {
@@ -89,8 +91,10 @@ void CharacterSelection::showLocked(bool locked) {
 }
 
 void CharacterSelection::unlockCharacter() {
-    if (currentCharacter == 3) toggleCompletionPanel(true);
-    else if (currentCharacter == 2) toggleConfirmationPanel(true);
+    if (currentCharacter == 3)
+        toggleCompletionPanel(true);
+    else if (currentCharacter == 2)
+        toggleConfirmationPanel(true);
 }
 
 void CharacterSelection::toggleConfirmationPanel(bool val) {

@@ -21,8 +21,8 @@ class CharacterSelection : public Behaviour {
     Ref<GameObject> lockImg;
     Ref<Text> dialogTxt;
     Ref<GameObject> selectBtn, unlockBtn;
-    Ref<GameObject> confirmationPanel;  // offers the video for hero 2
-    Ref<GameObject> completionPanel;    // hero 3: unlocked by the last mission only
+    Ref<GameObject> confirmationPanel;       // offers the video for hero 2
+    Ref<GameObject> completionPanel;         // hero 3: unlocked by the last mission only
     std::vector<Ref<GameObject>> powersImg;  // heroes 1, 2, 3
     int currentCharacter = 0;                // 1..3 once started
 

@@ -60,7 +60,8 @@ void Marketing::start() {
 
 void Marketing::marketingLink(int val) {
     // Scene data holds three links at least; one built in code may hold fewer.
-    if (val < 1 || val > static_cast<int>(kLinkCount) || static_cast<std::size_t>(val) > links.size()) {
+    if (val < 1 || val > static_cast<int>(kLinkCount) ||
+        static_cast<std::size_t>(val) > links.size()) {
         Log::info("MarketingLink Default");
         return;
     }

@@ -23,8 +23,8 @@ TEST(FrontEndProgram, AFirstLaunchPlaysMissionOneAndOpensMissionTwo) {
     const fs::path data = tmp.path() / "data", log = tmp.path() / "game.log";
     const std::string script = EMBER_SOURCE_DIR "/assets/scripts/first-launch.txt";
     const ProgramOutcome r = runProgram(EMBERCITY_BINARY,
-                                        {"--headless", "--data-dir", data.string(), "--script", script,
-                                         "--log", log.string(), "--dump-state"},
+                                        {"--headless", "--data-dir", data.string(), "--script",
+                                         script, "--log", log.string(), "--dump-state"},
                                         tmp.path());
     ASSERT_EQ(r.status, 0) << r.err;
 
@@ -38,7 +38,8 @@ TEST(FrontEndProgram, AFirstLaunchPlaysMissionOneAndOpensMissionTwo) {
     std::vector<std::string> events;
     for (const auto& e : analyticsEvents(data))
         if (e.at("type") == "progression")
-            events.push_back(e.at("status").get<std::string>() + " " + std::to_string(e.at("score").get<int>()));
+            events.push_back(e.at("status").get<std::string>() + " " +
+                             std::to_string(e.at("score").get<int>()));
         else if (e.at("type") == "design")
             events.push_back(e.at("id"));
     EXPECT_EQ(events, (std::vector<std::string>{"start 1", "CareerMode:LevelStart:1", "complete 1",

@@ -42,7 +42,8 @@ TEST(Music, OneObjectPlaysOnAcrossSceneLoadsAndLaterCopiesRemoveThemselves) {
     EXPECT_TRUE(source->isPlaying());
 
     // Every front-end scene carries a copy; the first one stays, playing all the while.
-    for (const char* scene : {"MainMenu", "LevelSelection", "VehicleSelection", "ModeSelection", "MainMenu"}) {
+    for (const char* scene :
+         {"MainMenu", "LevelSelection", "VehicleSelection", "ModeSelection", "MainMenu"}) {
         SCOPED_TRACE(scene);
         f.world.system<SceneManager>().loadScene(scene);
         f.frame();
@@ -167,7 +168,8 @@ TEST_F(MainMenuScreen, StoreLinksOpenTheBuildsAddresses) {
     EXPECT_EQ(f.world.application().openedUrls(),
               (std::vector<std::string>{GameConstants::rateUsLink, GameConstants::moreAppsLink,
                                         GameConstants::privacyPolicyLink}));
-    EXPECT_EQ(GameConstants::rateUsLink, GameConstants::storeDetailsPrefix + GameConstants::packageName);
+    EXPECT_EQ(GameConstants::rateUsLink,
+              GameConstants::storeDetailsPrefix + GameConstants::packageName);
 }
 
 TEST_F(MainMenuScreen, OtherAppsOpenTheirStorePagesAndOtherNumbersOnlyLog) {
@@ -176,7 +178,8 @@ TEST_F(MainMenuScreen, OtherAppsOpenTheirStorePagesAndOtherNumbersOnlyLog) {
     LogCapture log;
     for (int val : {0, 1, 2, 3, 4}) marketing.marketingLink(val);
     std::vector<std::string> expected;
-    for (const std::string& id : marketing.links) expected.push_back(GameConstants::storeDetailsPrefix + id);
+    for (const std::string& id : marketing.links)
+        expected.push_back(GameConstants::storeDetailsPrefix + id);
     expected.resize(3);
     EXPECT_EQ(f.world.application().openedUrls(), expected);
     EXPECT_EQ(log.count("MarketingLink Default"), 2);
@@ -188,8 +191,8 @@ TEST_F(MainMenuScreen, OtherAppsOpenTheirStorePagesAndOtherNumbersOnlyLog) {
 TEST(Marketing, LinksArePackageIdentifiersSoTheAddressStaysOnTheStorePage) {
     for (const char* good : {"com.embercity.skyhop", "a", "org.example.game_2"})
         EXPECT_TRUE(Marketing::isPackageIdentifier(good)) << good;
-    for (const char* bad : {"", ".com.x", "com..x", "com.x.", "com.1x", "com.x&y=1", "x/../y",
-                            "com.x#top", "com x"})
+    for (const char* bad :
+         {"", ".com.x", "com..x", "com.x.", "com.1x", "com.x&y=1", "x/../y", "com.x#top", "com x"})
         EXPECT_FALSE(Marketing::isPackageIdentifier(bad)) << bad;
 }
 

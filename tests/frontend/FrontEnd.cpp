@@ -20,9 +20,11 @@ fs::path stagedAssets(const fs::path& dir) {
     const fs::path out = dir / "assets";
     fs::create_directories(out / "scenes");
     for (const auto& e : fs::directory_iterator(kAssets))
-        if (e.path().filename() != "scenes") fs::create_directory_symlink(e.path(), out / e.path().filename());
+        if (e.path().filename() != "scenes")
+            fs::create_directory_symlink(e.path(), out / e.path().filename());
     for (const auto& e : fs::directory_iterator(kAssets / "scenes"))
-        if (e.path().filename() != "GamePlay.json") fs::create_symlink(e.path(), out / "scenes" / e.path().filename());
+        if (e.path().filename() != "GamePlay.json")
+            fs::create_symlink(e.path(), out / "scenes" / e.path().filename());
     writeBytes(out / "scenes" / "GamePlay.json", R"({"name": "GamePlay", "objects": []})");
     return out;
 }

@@ -48,7 +48,8 @@ std::pair<Paths, Paths> reached(World& world) {
         todo.pop_back();
         if (!seen.insert(b).second) continue;
         arrows.insert(b->gameObject().path());
-        for (NavDirection d : {NavDirection::Up, NavDirection::Down, NavDirection::Left, NavDirection::Right}) {
+        for (NavDirection d :
+             {NavDirection::Up, NavDirection::Down, NavDirection::Left, NavDirection::Right}) {
             nav.focus(*b);
             nav.move(d);
             todo.push_back(nav.focused());
@@ -100,7 +101,8 @@ INSTANTIATE_TEST_SUITE_P(
                    ASSERT_TRUE(f.click("Canvas/ExitButton"));
                }},
         Screen{"VehicleSelection", "Canvas", nullptr},
-        Screen{"VehicleSelection", "Canvas", [](test::FrontEnd& f) { f.component<CharacterSelection>().nextCar(); }},
+        Screen{"VehicleSelection", "Canvas",
+               [](test::FrontEnd& f) { f.component<CharacterSelection>().nextCar(); }},
         Screen{"VehicleSelection", "Canvas/ConfirmationPanel",
                [](test::FrontEnd& f) {
                    f.component<CharacterSelection>().nextCar();
@@ -115,7 +117,8 @@ INSTANTIATE_TEST_SUITE_P(
         Screen{"ModeSelection", "Canvas/LockedPanel",
                [](test::FrontEnd& f) { ASSERT_TRUE(f.click("Canvas/FreeModeButton")); }},
         Screen{"LevelSelection", "Canvas", nullptr},
-        Screen{"LevelSelection", "Canvas", [](test::FrontEnd& f) { ASSERT_TRUE(f.click("Canvas/NextPageButton")); }},
+        Screen{"LevelSelection", "Canvas",
+               [](test::FrontEnd& f) { ASSERT_TRUE(f.click("Canvas/NextPageButton")); }},
         Screen{"LevelSelection", "Canvas/LevelLockedPanel",
                [](test::FrontEnd& f) { f.component<LevelSelection>().selectLevel(9); }}),
     [](const auto& p) { return std::string(p.param.scene) + std::to_string(p.index); });

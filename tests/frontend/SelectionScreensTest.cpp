@@ -22,7 +22,8 @@ TEST(LevelSelectionScreen, LocksFollowTheStoredProgressAndLockedLevelsDoNotStart
     struct Case {
         Stored stored;
         int unlocked;
-    } cases[] = {{{}, 1}, {{{std::string(GameConstants::unlockedLevels), 5}}, 5},
+    } cases[] = {{{}, 1},
+                 {{{std::string(GameConstants::unlockedLevels), 5}}, 5},
                  {{{std::string(GameConstants::unlockedLevels), 16}}, 15}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.unlocked);
@@ -43,8 +44,9 @@ TEST(LevelSelectionScreen, LocksFollowTheStoredProgressAndLockedLevelsDoNotStart
             ASSERT_TRUE(f.click("Canvas/LevelLockedPanel/OkButton"));
             EXPECT_FALSE(f.shown("Canvas/LevelLockedPanel"));
         }
-        ASSERT_TRUE(f.click(c.unlocked <= 8 ? "Canvas/Page1/Level" + std::to_string(c.unlocked) + "Button"
-                                            : "Canvas/NextPageButton"));
+        ASSERT_TRUE(f.click(c.unlocked <= 8
+                                ? "Canvas/Page1/Level" + std::to_string(c.unlocked) + "Button"
+                                : "Canvas/NextPageButton"));
         if (c.unlocked > 8) {
             ASSERT_TRUE(f.click("Canvas/Page2/Level15Button"));
         }
@@ -125,7 +127,8 @@ class HeroSelection : public ::testing::Test {
         for (int k = 1; k <= 3; ++k)
             if (f->shown("Canvas/Powers" + std::to_string(k))) out += " powers" + std::to_string(k);
         const bool locked = f->shown("Canvas/LockImage");
-        const bool select = f->shown("Canvas/SelectButton"), unlock = f->shown("Canvas/UnlockButton");
+        const bool select = f->shown("Canvas/SelectButton"),
+                   unlock = f->shown("Canvas/UnlockButton");
         if (locked != unlock || select == unlock) return out + " (inconsistent)";
         return out + (locked ? " locked" : " unlocked");
     }
@@ -139,13 +142,16 @@ TEST_F(HeroSelection, AFreshInstallHasHeroOneOnlyAndBrowsesRoundBothWays) {
     EXPECT_EQ(GameConstants::activeScene, 3);
     EXPECT_EQ(shows(), "hero1 powers1 unlocked");
     const std::pair<const char*, const char*> steps[] = {
-        {"NextHeroButton", "hero2 powers2 locked"}, {"NextHeroButton", "hero3 powers3 locked"},
-        {"NextHeroButton", "hero1 powers1 unlocked"}, {"PrevHeroButton", "hero3 powers3 locked"}};
+        {"NextHeroButton", "hero2 powers2 locked"},
+        {"NextHeroButton", "hero3 powers3 locked"},
+        {"NextHeroButton", "hero1 powers1 unlocked"},
+        {"PrevHeroButton", "hero3 powers3 locked"}};
     for (auto [button, expected] : steps) {
         ASSERT_TRUE(f->click(std::string("Canvas/") + button));
         EXPECT_EQ(shows(), expected) << button;
     }
-    for (const char* line : {"next 1", "next 2", "next 3", "prev 3"}) EXPECT_TRUE(log.contains(line)) << line;
+    for (const char* line : {"next 1", "next 2", "next 3", "prev 3"})
+        EXPECT_TRUE(log.contains(line)) << line;
 
     heroes->currentCharacter = 7;  // cannot arise from browsing
     heroes->nextCar();

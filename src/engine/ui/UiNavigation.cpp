@@ -38,10 +38,14 @@ std::pair<float, float> along(NavDirection dir, Vector2 from, const Rect& to) {
     const float hi = lo + (vertical ? to.width : to.height);
     const float across = std::max({0.0f, lo - c, c - hi});
     switch (dir) {
-        case NavDirection::Up: return {d.y, across};
-        case NavDirection::Down: return {-d.y, across};
-        case NavDirection::Right: return {d.x, across};
-        case NavDirection::Left: return {-d.x, across};
+        case NavDirection::Up:
+            return {d.y, across};
+        case NavDirection::Down:
+            return {-d.y, across};
+        case NavDirection::Right:
+            return {d.x, across};
+        case NavDirection::Left:
+            return {-d.x, across};
     }
     return {0, 0};
 }
@@ -86,9 +90,8 @@ bool UiNavigation::move(NavDirection direction) {
     if (!from) return false;
     const std::optional<Vector2> c = centreOf(*from);
     const Screen& s = ui_.screen();
-    const float span = static_cast<float>(direction == NavDirection::Up || direction == NavDirection::Down
-                                              ? s.height
-                                              : s.width);
+    const float span = static_cast<float>(
+        direction == NavDirection::Up || direction == NavDirection::Down ? s.height : s.width);
     // The nearest that way, sideways offsets counting double so that a button straight
     // ahead beats a closer one off to the side; past the edge, round to the far side.
     Button* best = nullptr;
@@ -168,8 +171,7 @@ void UiNavigation::step(const Input& in, double now) {
         nextRepeat_ = now + settings.repeatInterval;
         move(static_cast<NavDirection>(dir));
     }
-    if (in.getKeyDown(Key::Tab))
-        next(in.getKey(Key::LeftShift) || in.getKey(Key::RightShift));
+    if (in.getKeyDown(Key::Tab)) next(in.getKey(Key::LeftShift) || in.getKey(Key::RightShift));
     if (in.getKeyDown(Key::Return)) submit();
     if (in.getKeyDown(Key::Escape)) cancel();
 }

@@ -29,7 +29,7 @@ struct UiNavigationSettings {
     std::string horizontalAxis = "Horizontal";  // -1 left .. 1 right
     std::string verticalAxis = "Vertical";      // -1 down .. 1 up
     float axisThreshold = 0.5f;                 // 0..1: an axis beyond it is a direction
-    double repeatDelay = 0.4;     // seconds of real time a held direction waits to repeat
+    double repeatDelay = 0.4;      // seconds of real time a held direction waits to repeat
     double repeatInterval = 0.12;  // seconds of real time between repeats after that
 };
 

@@ -71,10 +71,12 @@ TEST_F(UiNav, ArrowsGoToTheNearestButtonThatWayAndWrapAtTheEdge) {
         NavDirection dir;
         const char* to;
     } steps[] = {
-        {NavDirection::Right, "r0c1"}, {NavDirection::Right, "r0c2"},
+        {NavDirection::Right, "r0c1"},
+        {NavDirection::Right, "r0c2"},
         {NavDirection::Right, "r0c0"},  // round to the row's far end
-        {NavDirection::Down, "r1c0"},   {NavDirection::Down, "Wide"},
-        {NavDirection::Down, "r0c1"},   // round to the top, the nearest across
+        {NavDirection::Down, "r1c0"},
+        {NavDirection::Down, "Wide"},
+        {NavDirection::Down, "r0c1"},  // round to the top, the nearest across
         {NavDirection::Left, "r0c0"},
         {NavDirection::Up, "Wide"},  // round to the bottom: it lies under r0c0
     };
@@ -166,9 +168,10 @@ std::string noteScene(const char* call) {
 
 TEST(UiNavBinding, AButtonCanHideAPanelWithoutAComponentOfItsOwn) {
     World world;
-    SceneLoader::loadScene(world, world.system<SceneManager>().templates(),
-                           nlohmann::json::parse(noteScene(R"("method": "SetActive", "argument": false)")),
-                           "note.json");
+    SceneLoader::loadScene(
+        world, world.system<SceneManager>().templates(),
+        nlohmann::json::parse(noteScene(R"("method": "SetActive", "argument": false)")),
+        "note.json");
     ASSERT_TRUE(clickObject(world, "Canvas/Note/Ok"));
     EXPECT_EQ(world.find("Canvas/Note"), nullptr) << "hidden";
 
