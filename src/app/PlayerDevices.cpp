@@ -18,6 +18,8 @@ PlayerDevices::PlayerDevices(World& world, Window& window, InputBindings binding
     // Interface buttons take the pointer themselves; the game's controls leave them be.
     input_->setInterfaceHitTest(
         [&world](Vector2 p) { return world.system<UiSystem>().raycast(p).button != nullptr; });
+    // A screen with a focused button is a menu: Tab moves its focus.
+    input_->setMenuOpen([&world] { return world.system<UiSystem>().navigation().current() != nullptr; });
     prepare();
     DeviceInput* devices = input_.get();
     handler_ = window_.addEventHandler([devices](const SDL_Event& e) { devices->handleEvent(e); });

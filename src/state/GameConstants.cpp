@@ -46,6 +46,7 @@ void GameConstants::applyBuildSettings(const nlohmann::json& settings) {
     packageName = std::move(package);
     moreAppsLink = std::move(moreApps);
     rateUsLink = detailsPrefix + packageName;
+    storeDetailsPrefix = std::move(detailsPrefix);
     privacyPolicyLink = std::move(privacy);
 }
 
@@ -80,6 +81,7 @@ void GameConstants::resetForTests() {
     packageName.clear();
     moreAppsLink.clear();
     rateUsLink.clear();
+    storeDetailsPrefix.clear();
     privacyPolicyLink.clear();
 }
 

@@ -107,6 +107,8 @@ class GameConstants {
     inline static std::string packageName;
     inline static std::string moreAppsLink;
     inline static std::string rateUsLink;  // store details-page prefix + packageName
+    // The store's details-page address, to which an app's package identifier is appended.
+    inline static std::string storeDetailsPrefix;
     inline static std::string privacyPolicyLink;
 
     // Takes the four build settings from a parsed build.json. All or nothing: on a missing

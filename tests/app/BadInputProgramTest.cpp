@@ -116,8 +116,10 @@ const BadInput kCases[] = {
     // Numbers beyond a double.
     {"NumberInTheBindings",
      [](Start& r) {
+         const std::string text = readBytes(r.config("bindings.json"));
+         const auto line = std::count(text.begin(), text.begin() + static_cast<long>(text.find("lookRate")), '\n') + 1;
          return replaced(r.config("bindings.json"), "\"lookRate\": 1200", "\"lookRate\": 1e400") +
-                ": line 23, column 25: number \"1e400\" is beyond the range of a double";
+                ": line " + std::to_string(line) + ", column 25: number \"1e400\" is beyond the range of a double";
      }},
     {"NumberInThePlayersBindings",
      [](Start& r) {

@@ -94,7 +94,7 @@ TEST_F(ProgramTest, BadSceneDataExitsWithTwoNamingFileObjectAndField) {
     std::ofstream(dir / "assets/scenes/Sandbox.json")
         << R"({"objects": [{"name": "Hero", "components": [{"type": "Animator", "speed": "fast"}]}]})";
     ProgramOutcome r = run({"--headless", "--seconds", "1", "--data-dir", data(), "--assets",
-                            (dir / "assets").string()});
+                            (dir / "assets").string(), "--scene", "Sandbox"});
     EXPECT_EQ(r.status, 2);
     EXPECT_THAT(r.err, HasSubstr("Sandbox.json"));
     EXPECT_THAT(r.err, HasSubstr("Hero"));

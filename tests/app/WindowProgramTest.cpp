@@ -279,6 +279,52 @@ TEST_F(WindowProgram, AMainCameraThatMakesNoViewShowsTheEmptySky) {
     EXPECT_GT(p.count(0.0f, 0.0f, 1.0f, 0.3f, sky), 1000) << "no sky";
 }
 
+// The five screens of a first launch, reached with the keyboard alone (Return on the
+// focused button each time): the splash, the main menu once the consent is given, hero and
+// vehicle selection, mode selection and level selection.
+TEST_F(WindowProgram, TheFrontEndScreensAsAFirstLaunchSeesThem) {
+    const fs::path script = dir_ / "keys.txt";
+    std::ofstream(script) << "3.5 key Return\n4 key Return\n7.5 key Return\n11 key Return\n";
+    const char* names[] = {"splash", "menu", "heroes", "modes", "levels"};
+    const char* times[] = {"1.5", "3.8", "7.2", "10.8", "14.3"};
+    std::vector<std::string> args = {"--seconds", "14.5", "--script", script.string()};
+    for (int i = 0; i < 5; ++i)
+        args.insert(args.end(), {"--screenshot-at", times[i], (dir_ / (std::string(names[i]) + ".png")).string()});
+    const ProgramOutcome r = run(args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    Picture shot[5];
+    for (int i = 0; i < 5; ++i) ASSERT_TRUE(shot[i].load(dir_ / (std::string(names[i]) + ".png"))) << names[i];
+
+    using Rgb = Picture::Rgb;
+    const auto orange = [](Rgb c) { return c.r > 0.8f && c.g > 0.35f && c.g < 0.65f && c.b < 0.3f; };
+    const auto focus = [](Rgb c) { return c.r > 0.95f && c.g > 0.8f && c.b > 0.3f && c.b < 0.5f; };
+    const auto suit = [](Rgb c) { return c.r > c.g + 0.12f && c.r > c.b + 0.12f && c.r < 0.8f; };
+    const auto blue = [](Rgb c) { return c.b > 0.6f && c.r < 0.3f; };
+    // Splash: the title in the middle, the bar half filled at 1.5 s of 3.
+    const Picture& splash = shot[0];
+    EXPECT_GT(splash.count(0.25f, 0.3f, 0.75f, 0.5f, orange), 4000) << "no title";
+    EXPECT_GT(splash.count(0.27f, 0.84f, 0.45f, 0.88f, orange), 500) << "the bar has not started";
+    EXPECT_LT(splash.count(0.55f, 0.84f, 0.73f, 0.88f, orange), 50) << "the bar is ahead of time";
+    // Main menu: the column of buttons, Play in focus, the other apps at the lower right.
+    const Picture& menu = shot[1];
+    EXPECT_GT(menu.count(0.38f, 0.28f, 0.62f, 0.8f, orange), 60000) << "no menu";
+    EXPECT_GT(menu.count(0.35f, 0.26f, 0.65f, 0.42f, focus), 500) << "Play shows no focus";
+    EXPECT_GT(menu.count(0.7f, 0.8f, 1.0f, 0.97f, blue), 2000) << "no other apps";
+    // Hero selection: hero 1 in his red suit on the left, Select in focus under him.
+    const Picture& heroes = shot[2];
+    EXPECT_GT(heroes.count(0.15f, 0.3f, 0.35f, 0.58f, suit), 3000) << "no hero";  // over the podium
+    EXPECT_GT(heroes.count(0.14f, 0.82f, 0.36f, 0.96f, focus), 300) << "Select shows no focus";
+    // Mode selection: the career card lit, free mode dimmed by its lock.
+    const Picture& modes = shot[3];
+    EXPECT_GT(modes.count(0.13f, 0.33f, 0.45f, 0.7f, orange), 40000) << "no career card";
+    EXPECT_LT(modes.count(0.55f, 0.33f, 0.87f, 0.7f, orange), 2000) << "free mode looks open";
+    // Level selection: mission 1 open and in focus, mission 2 locked.
+    const Picture& levels = shot[4];
+    EXPECT_GT(levels.count(0.15f, 0.29f, 0.29f, 0.47f, orange), 8000) << "mission 1 looks locked";
+    EXPECT_LT(levels.count(0.34f, 0.29f, 0.48f, 0.47f, orange), 500) << "mission 2 looks open";
+    EXPECT_GT(levels.count(0.13f, 0.27f, 0.31f, 0.49f, focus), 300) << "mission 1 shows no focus";
+}
+
 TEST(WindowlessProgram, ScreenshotsNeedAWindow) {
     const TempDir tmp("embercity-window");
     const fs::path& dir = tmp.path();

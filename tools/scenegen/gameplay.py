@@ -16,10 +16,14 @@ from .templates import FIREBALL, GUN_IMPACT, MISSILE
 # --------------------------------------------------------------------------------------
 # Heroes. The chosen one is activated by the gameplay manager; all start at the city's
 # centre crossing, where free mode leaves them.
+# The power's name is its button's label; the hero selection shows it with its line.
 HEROES = [
-    {"name": "Hero1", "colour": "#c0392b", "power": "FireBurst"},
-    {"name": "Hero2", "colour": "#2c3e50", "power": "FireFromAbove"},
-    {"name": "Hero3", "colour": "#8e44ad", "power": "Meteorites"},
+    {"name": "Hero1", "colour": "#c0392b", "power": "FireBurst",
+     "power_label": "Fireball", "power_text": "Hurls a ball of fire at the enemy ahead."},
+    {"name": "Hero2", "colour": "#2c3e50", "power": "FireFromAbove",
+     "power_label": "Fire Rain", "power_text": "Calls fire down from the sky on every foe near him."},
+    {"name": "Hero3", "colour": "#8e44ad", "power": "Meteorites",
+     "power_label": "Meteors", "power_text": "Brings burning meteorites crashing down on his foes."},
 ]
 # The contact power reaches enemies within this sphere around the hero's chest. It stays
 # clear of the ground, so that only what stands beside the hero is in contact; an enemy
@@ -146,12 +150,12 @@ PANELS = [
 # field holding the object, active at start). The power buttons show one per hero.
 HUD_BUTTONS = [
     ("PauseButton", "II", ("top-right", -30, -30, 120, 120), "pauseGame", None, None, True),
-    ("HadukinButton", "Fireball", ("bottom-right", -60, 260, 200, 200), "toggleHadukin", True,
-     "haduKinBtn", False),
-    ("FireFromAboveButton", "Fire Rain", ("bottom-right", -60, 260, 200, 200), None, None,
-     "fireFromAboveBtn", False),
-    ("MeteoritesButton", "Meteors", ("bottom-right", -60, 260, 200, 200), None, None,
-     "meteoritesBtn", False),
+    ("HadukinButton", HEROES[0]["power_label"], ("bottom-right", -60, 260, 200, 200),
+     "toggleHadukin", True, "haduKinBtn", False),
+    ("FireFromAboveButton", HEROES[1]["power_label"], ("bottom-right", -60, 260, 200, 200), None,
+     None, "fireFromAboveBtn", False),
+    ("MeteoritesButton", HEROES[2]["power_label"], ("bottom-right", -60, 260, 200, 200), None,
+     None, "meteoritesBtn", False),
     ("FlameButton", "Flame", ("bottom-right", -300, 60, 180, 180), "toggleFlameThrower", True,
      None, True),
     ("FlameOffButton", "Stop", ("bottom-right", -300, 260, 180, 120), "toggleFlameThrower", False,
@@ -202,6 +206,13 @@ def hero_arms(n):
     return [reach, hand, gun]
 
 
+def hero_model(row):
+    """The hero's looks: a capsule that an animator above it poses as a figure."""
+    return obj("Model", pos=(0, 1, 0),
+               components=[comp("Renderer", shape="Capsule", color=row["colour"],
+                                boundsSize=[1, 2, 1])])
+
+
 def hero(index, row):
     n = index + 1
     flame = obj("FlameThrower", id=f"flame{n}", tag="Fire", active=False, pos=(0, 1.3, 0.6),
@@ -214,9 +225,7 @@ def hero(index, row):
     arrow = obj("Arrow", id=f"arrow{n}", pos=(0, 2.8, 0),
                 components=[comp("Renderer", shape="Box", color="#ffd000", boundsSize=[0.3, 0.3, 1.2]),
                             comp("MyLookAt", distTxt=ref("distTxt"))])
-    model = obj("Model", pos=(0, 1, 0),
-                components=[comp("Renderer", shape="Capsule", color=row["colour"],
-                                 boundsSize=[1, 2, 1])])
+    model = hero_model(row)
     # The capsule's lowest point is the hero's feet, at the object's origin.
     return obj(row["name"], id=f"hero{n}", tag="Player", layer=layer("player"), active=False,
                pos=HERO_SPAWN,
@@ -372,8 +381,9 @@ def hud():
         ui.label("", 36, "TargetDistance", ("top", 0, -130, 500, 60), id="distTxt"),
     ]
     for name, text, box, method, argument, field, active in HUD_BUTTONS:
+        # Their keys are the game's controls; the keyboard's focus serves the panels.
         items.append(ui.button(name, text, box, calls(method, argument), id=field,
-                               active=None if active else False))
+                               active=None if active else False, navigable=False))
     items.append(obj("ReloadBar", id="loadingBarForBtn", active=False,
                      components=[ui.rect(("bottom-right", -60, 260, 200, 200)),
                                  comp("Image", color=[1, 1, 1, 0.5], fillMethod="Radial360",
@@ -502,7 +512,10 @@ def managers():
 
 
 def music():
-    return obj("Music", tag="Music", components=[comp("AudioSource", clip="gameplay-music",
+    # Only when the mission is the first scene of the run; otherwise the front end's music
+    # plays on and this copy removes itself.
+    return obj("Music", tag="Music", components=[comp("BgSoundController"),
+                                                 comp("AudioSource", clip="gameplay-music",
                                                       loop=True, playOnAwake=True)])
 
 

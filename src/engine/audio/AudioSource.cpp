@@ -101,6 +101,14 @@ void AudioSource::onEnable() {
 }
 
 void AudioSource::onDisable() {
+    // A sound whose source goes (a click that loads another scene, a shot from a gun
+    // destroyed with it) rings out; loops have no end and stop.
+    if (isBeingDestroyed()) {
+        if (main_.id && loop) world().system<AudioSystem>().stop(main_.id);
+        main_ = {};
+        oneShots_.clear();
+        return;
+    }
     if (main_.id || !oneShots_.empty()) stop();
 }
 

@@ -3,7 +3,8 @@
 // after the clip's length (from the world's AudioClipLibrary) divided by the pitch, in
 // real time; a pitch of 0 holds the clip until stop(). A source plays its clip when it
 // is enabled if playOnAwake, and goes silent when disabled. stop() silences the clip and
-// the one-shots.
+// the one-shots. A source destroyed while it plays (its scene unloaded) lets its clip and
+// one-shots ring out to their end; a looping clip stops.
 
 #include <cstdint>
 #include <string>

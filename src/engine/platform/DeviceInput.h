@@ -36,6 +36,8 @@ class DeviceInput : public InputSource {
     // Where the interface takes the pointer itself (its buttons): mouse buttons bound to
     // virtual buttons and fingers landing there leave the game's controls alone.
     void setInterfaceHitTest(const std::function<bool(Vector2)>& hit);
+    // True while a menu is up, which takes Tab for its focus (KeyboardMouse.h).
+    void setMenuOpen(std::function<bool()> open) { keyboardMouse_.setMenuOpen(std::move(open)); }
 
     const InputBindings& bindings() const { return bindings_; }
     KeyboardMouse& keyboardMouse() { return keyboardMouse_; }

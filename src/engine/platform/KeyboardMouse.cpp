@@ -91,7 +91,9 @@ void KeyboardMouse::key(Key k, bool down) {
         holds_.pressKey(k, h);
         if (it != keyButtons_.end())
             for (auto& b : it->second) holds_.pressButton(b, h);
-        if (k == bindings_.mouse.lookToggle) setContinuousLook(!continuousLook_);
+        if (k == bindings_.mouse.lookToggle) {
+            if (continuousLook_ || !menuOpen_ || !menuOpen_()) setContinuousLook(!continuousLook_);
+        }
         else if (k == Key::Escape) setContinuousLook(false);
     } else {
         if (!keysHeld_.erase(k)) return;

@@ -6,7 +6,8 @@
 // The left mouse button is the pointer that clicks the interface. The mouse turns the camera
 // ("Mouse X"/"Mouse Y") while any mouse button is held, like dragging on a touch screen, or
 // all the time in continuous mouse look, switched by the bindings' look toggle key (Tab)
-// and left with Escape, so the pause menu gets its cursor back. Motion becomes an axis as a
+// and left with Escape, so the pause menu gets its cursor back. While a menu is up, Tab is
+// the menu's (it moves the focus) and captures nothing. Motion becomes an axis as a
 // rate: lookRate pixels a second make a full axis, whatever the frame rate.
 
 #include <array>
@@ -42,6 +43,8 @@ class KeyboardMouse {
     void setScreen(Vector2 windowSize, Vector2 pixelSize);
     // Mouse buttons bound to virtual buttons do not press them over the interface.
     void setInterfaceHitTest(std::function<bool(Vector2)> hit) { overInterface_ = std::move(hit); }
+    // True while a menu is up: the look toggle then leaves the cursor free.
+    void setMenuOpen(std::function<bool()> open) { menuOpen_ = std::move(open); }
 
     bool continuousLook() const { return continuousLook_; }
     void setContinuousLook(bool on);
@@ -64,6 +67,7 @@ class KeyboardMouse {
     Vector2 windowSize_{1280, 720};
     Vector2 pixelSize_{1280, 720};
     std::function<bool(Vector2)> overInterface_;
+    std::function<bool()> menuOpen_;
 };
 
 }  // namespace ember

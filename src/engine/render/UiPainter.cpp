@@ -1,6 +1,7 @@
 #include "engine/render/UiPainter.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -14,6 +15,10 @@
 #include "engine/ui/UiSystem.h"
 
 namespace ember {
+namespace {
+constexpr float kFocusWidth = 6;  // reference pixels
+constexpr Color kFocusColour{1, 0.88f, 0.4f, 1};
+}  // namespace
 
 ButtonLook UiPainter::lookOf(const Button& button, const Button* underPointer, bool held) {
     if (!button.canClick()) return ButtonLook::Disabled;
@@ -61,7 +66,23 @@ void UiPainter::paint(World& world, const UiPointer& pointer, UiDrawList& out) {
         for (const Transform* child : c->transform().children())
             paintTree(child->gameObject(), screen, scale, -1);
     }
+    if (const Button* f = ui.navigation().current()) paintFocus(*f);
     out_ = nullptr;
+}
+
+// A frame round the focused button; it is reachable, so nothing covers it.
+void UiPainter::paintFocus(const Button& button) {
+    const std::optional<Rect> r = RectTransform::rectOf(button.gameObject());
+    const Canvas* canvas = nullptr;
+    for (const Transform* t = &button.transform(); t && !canvas; t = t->parent())
+        if (const Canvas* c = t->gameObject().getComponent<Canvas>(); c && c->isRootCanvas()) canvas = c;
+    if (!r || !canvas) return;
+    const float w = std::max(2.0f, kFocusWidth * canvas->scaleFactor());
+    const Vector2 solid = font_.solidUv();
+    const Rect o{r->x - w, r->y - w, r->width + 2 * w, r->height + 2 * w};
+    for (const Rect& edge : {Rect{o.x, o.y, o.width, w}, Rect{o.x, o.y + o.height - w, o.width, w},
+                             Rect{o.x, o.y, w, o.height}, Rect{o.x + o.width - w, o.y, w, o.height}})
+        out_->quad(edge, kFocusColour, solid, solid);
 }
 
 void UiPainter::paintTree(const GameObject& o, const Rect& parent, float scale, float sliderFill) {

@@ -2,7 +2,8 @@
 // Turns a world's canvases into a UiDrawList, in the interface system's draw order:
 // images (tinted, filled horizontally, vertically or radially), raw images, texts, and the
 // looks of buttons (normal, hover, pressed, not interactable) as tints of the button's own
-// graphic. Inside a slider, filled images show the slider's value (health bars).
+// graphic. Inside a slider, filled images show the slider's value (health bars). The
+// keyboard's focus (UiNavigation) is a light frame round its button, drawn last.
 
 #include <string>
 #include <string_view>
@@ -52,6 +53,7 @@ class UiPainter {
     void paintTree(const GameObject& o, const Rect& parent, float scale, float sliderFill);
     void paintGraphic(const Graphic& g, const Rect& r, float scale, float sliderFill,
                       const Color& color);
+    void paintFocus(const Button& button);
 
     const FontAtlas& font_;
     UiDrawList* out_ = nullptr;

@@ -7,6 +7,8 @@ EMBER_REGISTER(Button)
 void Button::describe(Reflect<Button>& r) {
     r.field("interactable", &Button::interactable)
         .field("onClick", &Button::onClick)
+        .field("navigable", &Button::navigable)
+        .field("cancel", &Button::cancel)
         .method("click", &Button::click);
 }
 

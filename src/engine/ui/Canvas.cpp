@@ -42,7 +42,7 @@ bool Canvas::isRootCanvas() const {
 }
 
 void Canvas::update() {
-    world().system<UiSystem>().processPointer();
+    world().system<UiSystem>().processInput();
 }
 
 }  // namespace ember

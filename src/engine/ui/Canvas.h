@@ -29,7 +29,8 @@ class Canvas : public Component {
     // True when no canvas lies above this one.
     bool isRootCanvas() const;
 
-    // Hands the frame's pointer presses to the interface system (once per frame).
+    // Hands the frame's pointer presses and navigation keys to the interface system (once
+    // per frame).
     void update() override;
 };
 

@@ -21,6 +21,10 @@ const char* kindName(ArgumentKind k) {
     return "?";
 }
 
+// The object's own operation, which no component type describes.
+constexpr const char* kObject = "GameObject";
+constexpr const char* kSetActive = "SetActive";
+
 }  // namespace
 
 bool UiBinding::invokeWith(const MethodArgument& arg) const {
@@ -28,6 +32,15 @@ bool UiBinding::invokeWith(const MethodArgument& arg) const {
     if (!o) {
         Log::warning("binding " + component + "." + method + ": the target object is gone");
         return false;
+    }
+    if (component == kObject) {
+        const bool* active = std::get_if<bool>(&arg);
+        if (method != kSetActive || !active) {
+            Log::warning("binding GameObject." + method + ": only SetActive with true or false");
+            return false;
+        }
+        o->setActive(*active);
+        return true;
     }
     const TypeInfo* type = TypeRegistry::instance().find(component);
     Component* c = type ? o->getComponent(*type) : nullptr;
@@ -54,19 +67,24 @@ void readBinding(const nlohmann::json& j, UiBinding& b, ReferenceResolver& r, bo
     UiBinding out;
     out.component = j["component"].get<std::string>();
     out.method = j["method"].get<std::string>();
-    const TypeInfo* type = TypeRegistry::instance().find(out.component);
-    if (!type) throw LoadError("binding: unknown component type \"" + out.component + "\"");
-    const MethodInfo* m = type->method(out.method);
-    if (!m) throw LoadError("binding: " + out.component + " has no method \"" + out.method + "\"");
+    const bool onObject = out.component == kObject;
+    const TypeInfo* type = onObject ? nullptr : TypeRegistry::instance().find(out.component);
+    if (!onObject && !type)
+        throw LoadError("binding: unknown component type \"" + out.component + "\"");
+    const MethodInfo* m = type ? type->method(out.method) : nullptr;
+    if (onObject ? out.method != kSetActive : !m)
+        throw LoadError("binding: " + out.component + " has no method \"" + out.method + "\"");
 
     if (j["target"].is_null()) throw LoadError("binding: \"target\" must name an object");
     GameObject* o = r.resolve(j["target"]);
     if (!o) throw LoadError("binding: \"target\" must name an object");
-    if (!o->getComponent(*type))
+    if (type && !o->getComponent(*type))
         throw LoadError("binding: object \"" + o->name() + "\" has no " + out.component);
     out.target = o;
 
-    const ArgumentKind want = m->routine ? ArgumentKind::None : m->argument;
+    const ArgumentKind want = onObject ? ArgumentKind::Bool
+                              : m->routine ? ArgumentKind::None
+                                           : m->argument;
     const std::string where = out.component + "." + out.method;
     bool dynamic = false;
     if (!j.contains("argument") || j["argument"].is_null()) {

@@ -9,6 +9,9 @@
 // kind is a LoadError.
 // A value binding (slider) may leave the argument out for a method taking a number: it
 // is then called with the new value.
+// The object itself can be shown or hidden without a component of its own:
+//   {"target": {"ref": "lockedPanel"}, "component": "GameObject", "method": "SetActive",
+//    "argument": false}
 
 #include <optional>
 #include <string>

@@ -128,19 +128,21 @@ bool UiSystem::clickObject(std::string_view path) {
     return clicked && hit.button == wanted;
 }
 
-void UiSystem::processPointer() {
+void UiSystem::processInput() {
     const long frame = world_.time().frameCount();
     if (frame == pointerFrame_) return;
     pointerFrame_ = frame;
     const Input& in = world_.system<Input>();
-    if (!in.pointerDown() && !in.pointerUp()) return;
-    const Hit hit = raycast(in.pointerPosition());
-    if (in.pointerDown()) pressed_ = hit.button && hit.button->canClick() ? hit.button : nullptr;
-    if (in.pointerUp()) {
-        Button* b = pressed_.get();
-        pressed_ = nullptr;
-        if (b && b == hit.button && b->canClick()) b->click();
+    if (in.pointerDown() || in.pointerUp()) {
+        const Hit hit = raycast(in.pointerPosition());
+        if (in.pointerDown()) pressed_ = hit.button && hit.button->canClick() ? hit.button : nullptr;
+        if (in.pointerUp()) {
+            Button* b = pressed_.get();
+            pressed_ = nullptr;
+            if (b && b == hit.button && b->canClick()) b->click();
+        }
     }
+    navigation_.step(in, world_.time().unscaledTimeExact());
 }
 
 bool clickAt(World& world, Vector2 screenPoint) {

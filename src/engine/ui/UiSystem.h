@@ -6,7 +6,8 @@
 // included) takes the click if it can; a slider, a panel or a button that cannot be clicked
 // swallows it.
 // The pointer clicks on release: a button is clicked when the pointer went down and came
-// up over it, so sliding off a button cancels, as players expect.
+// up over it, so sliding off a button cancels, as players expect. The keyboard and gamepad
+// use it through navigation() (UiNavigation.h).
 
 #include <string_view>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/World.h"
 #include "engine/math/Vector2.h"
+#include "engine/ui/UiNavigation.h"
 
 namespace ember {
 
@@ -27,7 +29,7 @@ struct Screen {
 
 class UiSystem : public WorldSystem {
   public:
-    explicit UiSystem(World& world) : world_(world) {}
+    explicit UiSystem(World& world) : world_(world), navigation_(*this) {}
 
     const Screen& screen() const { return screen_; }
     // Sizes below one pixel are raised to one.
@@ -47,11 +49,15 @@ class UiSystem : public WorldSystem {
     // path, when the object is missing or inactive or something else takes the click.
     bool clickObject(std::string_view path);
 
-    // Pointer presses of this frame; called by the canvases, acts once a frame.
-    void processPointer();
+    UiNavigation& navigation() { return navigation_; }
+
+    // The pointer's presses and the navigation keys of this frame; called by the canvases,
+    // acts once a frame.
+    void processInput();
 
   private:
     World& world_;
+    UiNavigation navigation_;
     Screen screen_;
     long pointerFrame_ = -1;
     Ref<Button> pressed_;

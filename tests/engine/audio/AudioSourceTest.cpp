@@ -106,6 +106,23 @@ TEST_F(Audio, OutputHearsEveryVoiceStartStopAndVolumeChange) {
                   "play 3 engine " + f(0.5f) + " loop", "stop 3", "stop 2", "master " + f(0.25f)}));
 }
 
+TEST_F(Audio, ASourceDestroyedWhilePlayingLetsItsSoundRingOutButNotItsLoop) {
+    auto out = std::make_shared<RecordingOutput>();
+    world.system<AudioSystem>().setOutput(out);
+    AudioSource& click = source("click");
+    AudioSource& theme = source("theme");
+    theme.loop = true;
+    click.play();
+    click.playOneShot("pop");
+    theme.play();
+    out->events.clear();
+    // As a scene load does with a button's click source.
+    world.destroy(click.gameObject());
+    world.destroy(theme.gameObject());
+    world.frame(1.0 / 60);
+    EXPECT_EQ(out->events, std::vector<std::string>{"stop 3"});
+}
+
 TEST_F(Audio, ListenerIsTheEnabledOne) {
     AudioSystem& audio = world.system<AudioSystem>();
     auto* listener = world.createObject("Camera").addComponent<AudioListener>();

@@ -194,6 +194,15 @@ TEST_F(Devices, ContinuousLookFollowsTheToggleKeyAndEndsWithEscape) {
     send(mouseButton(SDL_BUTTON_LEFT, false, 0, 0));
     send(keyEvent(SDL_SCANCODE_ESCAPE, true));
     EXPECT_FALSE(devices->keyboardMouse().continuousLook());
+    send(keyEvent(SDL_SCANCODE_ESCAPE, false));
+
+    // With a menu up Tab is the menu's and the cursor stays free.
+    devices->setMenuOpen([] { return true; });
+    send(keyEvent(SDL_SCANCODE_TAB, true));
+    send(keyEvent(SDL_SCANCODE_TAB, false));
+    EXPECT_FALSE(devices->keyboardMouse().continuousLook());
+    frame();
+    EXPECT_TRUE(input.getKeyDown(Key::Tab));
 }
 
 TEST_F(Devices, GamepadSticksTriggersKeysAndUnplugging) {
@@ -228,6 +237,23 @@ TEST_F(Devices, GamepadSticksTriggersKeysAndUnplugging) {
     EXPECT_TRUE(input.getKeyUp(Key::Space)) << "a pad pulled out lets go of what it held";
     EXPECT_FLOAT_EQ(input.getAxis("Vertical"), 0);
     EXPECT_EQ(devices->gamepads().connected(), 0);
+}
+
+// The menus read the arrow keys, Return and Escape (UiNavigation.h); a pad presses them.
+TEST_F(Devices, AGamepadDrivesTheMenusThroughTheirKeys) {
+    const std::pair<SDL_GameControllerButton, Key> cases[] = {
+        {SDL_CONTROLLER_BUTTON_DPAD_UP, Key::Up},       {SDL_CONTROLLER_BUTTON_DPAD_DOWN, Key::Down},
+        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, Key::Left},   {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, Key::Right},
+        {SDL_CONTROLLER_BUTTON_A, Key::Return},         {SDL_CONTROLLER_BUTTON_B, Key::Escape}};
+    for (auto [button, key] : cases) {
+        SCOPED_TRACE(std::string(keyName(key)));
+        send(padButton(3, button, true));
+        frame();
+        EXPECT_TRUE(input.getKeyDown(key));
+        send(padButton(3, button, false));
+        frame();
+        EXPECT_TRUE(input.getKeyUp(key));
+    }
 }
 
 TEST(GamepadDeadZone, IsRadialAndRescaled) {
