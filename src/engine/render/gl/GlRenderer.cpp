@@ -18,61 +18,71 @@ constexpr std::size_t kColorOffset = offsetof(ShapeInstance, color),
 
 const Vector3 kSun = Vector3{-0.35f, 0.8f, -0.5f}.normalized();
 
-// Shared by the lit shapes: fog and the sun.
-const char* kShapeVertex = R"(#version 330 core
+// The lit shapes: the sun and the sky's light per corner, fog per pixel. Built twice: with
+// SHADOWS the sun's share is kept apart and dimmed where the shadow map says; without, a
+// pixel interpolates one colour and one vector and does no more than the fog, which is what
+// a software rasteriser can afford over the whole screen.
+const char* kShapeVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in mat4 aModel;
 layout(location = 6) in vec4 aColor;
 layout(location = 7) in float aEmission;
 uniform mat4 uViewProj;
-uniform mat4 uLightViewProj;
+uniform vec3 uCamera;
 uniform vec3 uSun;
 uniform vec3 uSkyAmbient;
 uniform vec3 uGroundAmbient;
-out vec3 vWorld;
-out vec4 vColor;
-out vec3 vAmbient;
-out vec3 vSunLight;
+out vec3 vFromCamera;
+out vec4 vColor;  // lit, or with SHADOWS the part the sun does not light
+#ifdef SHADOWS
+uniform mat4 uLightViewProj;
+out vec3 vSunLit;
 out vec4 vLight;
+#endif
 void main() {
     vec4 world = aModel * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
+    vFromCamera = world.xyz - uCamera;
     // Lit per corner: the shapes are flat or smooth, so per pixel would add little.
     vec3 n = normalize(transpose(inverse(mat3(aModel))) * aNormal);
     float lit = max(dot(n, uSun), 0.0);
     vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
     float glow = clamp(aEmission, 0.0, 1.0);
-    vAmbient = mix(ambient, vec3(1.0), glow);
-    vSunLight = vec3(1.0, 0.96, 0.88) * lit * (1.0 - glow);
-    vColor = aColor;
+    vec3 sunLit = aColor.rgb * vec3(1.0, 0.96, 0.88) * lit * (1.0 - glow);
+    vColor = vec4(aColor.rgb * mix(ambient, vec3(1.0), glow), aColor.a);
+#ifdef SHADOWS
+    vSunLit = sunLit;
     vLight = uLightViewProj * world;
+#else
+    vColor.rgb += sunLit;
+#endif
     gl_Position = uViewProj * world;
 }
 )";
 
-const char* kShapeFragment = R"(#version 330 core
-in vec3 vWorld;
+const char* kShapeFragment = R"(
+in vec3 vFromCamera;
 in vec4 vColor;
-in vec3 vAmbient;
-in vec3 vSunLight;
-in vec4 vLight;
-uniform vec3 uCamera;
 uniform vec3 uFogColor;
 uniform float uFogDensity;
+#ifdef SHADOWS
+in vec3 vSunLit;
+in vec4 vLight;
 uniform sampler2DShadow uShadow;
-uniform int uShadows;
+#endif
 out vec4 fragColor;
 void main() {
+    vec3 c = vColor.rgb;
+#ifdef SHADOWS
     float shade = 1.0;
-    if (uShadows != 0) {
-        vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
-        if (p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0)
-            shade = mix(0.25, 1.0, texture(uShadow, vec3(p.xy, p.z - 0.002)));
-    }
-    vec3 c = vColor.rgb * (vAmbient + vSunLight * shade);
-    float d = length(vWorld - uCamera) * uFogDensity;
-    c = mix(uFogColor, c, exp(-d * d));
+    vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
+    if (p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0)
+        shade = mix(0.25, 1.0, texture(uShadow, vec3(p.xy, p.z - 0.002)));
+    c += vSunLit * shade;
+#endif
+    // Exponential-squared fog needs the squared distance only: no square root.
+    float dd = dot(vFromCamera, vFromCamera) * (uFogDensity * uFogDensity);
+    c = mix(uFogColor, c, exp(-dd));
     fragColor = vec4(c, vColor.a);
 }
 )";
@@ -172,9 +182,10 @@ in vec4 vColor;
 in vec2 vLocal;
 out vec4 fragColor;
 void main() {
+    // Transparent outside the disc rather than discarded: a shader that can discard has
+    // its depth test after it on the software rasteriser, not before.
     float r = dot(vLocal, vLocal);
-    if (r > 1.0) discard;
-    fragColor = vec4(vColor.rgb, vColor.a * (1.0 - r));
+    fragColor = vec4(vColor.rgb, vColor.a * max(1.0 - r, 0.0));
 }
 )";
 
@@ -201,34 +212,46 @@ void main() {
 }
 )";
 
-const char* kUiFragment = R"(#version 330 core
+// One body for the four looks of interface batches (UiLook), each built with its own
+// LOOK_ define, so that a flat panel costs a colour write and nothing else.
+const char* kUiFragment = R"(
 in vec2 vUv;
 in vec2 vLocal;
 in vec4 vColor;
 flat in int vFill;
 in float vAmount;
 uniform sampler2D uTexture;
-uniform int uFont;
 out vec4 fragColor;
 void main() {
+#if defined(LOOK_FLAT)
+    fragColor = vColor;
+#elif defined(LOOK_GLYPHS)
+    fragColor = vec4(vColor.rgb, vColor.a * texture(uTexture, vUv).r);
+#elif defined(LOOK_PICTURE)
+    fragColor = texture(uTexture, vUv) * vColor;
+#else
     vec2 c = vLocal - 0.5;
     float alpha = 1.0;
     if (vFill == 1) {
         // Clockwise from twelve o'clock.
         float t = fract(atan(c.x, c.y) / 6.28318530718 + 1.0);
         if (t > vAmount) discard;
-    } else if (vFill >= 2) {
+    } else {
         float r = length(c) * 2.0;
         float w = fwidth(r);
         alpha = 1.0 - smoothstep(1.0 - w, 1.0, r);
         if (vFill == 3) alpha *= smoothstep(0.7 - w, 0.7, r);
         if (alpha <= 0.0) discard;
     }
-    vec4 t = texture(uTexture, vUv);
-    vec4 base = uFont != 0 ? vec4(1.0, 1.0, 1.0, t.r) : t;
-    fragColor = base * vColor * vec4(1.0, 1.0, 1.0, alpha);
+    fragColor = vColor * vec4(1.0, 1.0, 1.0, alpha);
+#endif
 }
 )";
+
+// A shader body after the version line and the defines that pick its variant.
+std::string source(const char* defines, const char* body) {
+    return std::string("#version 330 core\n") + defines + body;
+}
 
 // A float attribute of the bound buffer; a divisor of 1 steps it once an instance.
 void floatAttribute(GLuint location, GLint size, GLsizei stride, std::size_t offset, GLuint divisor = 0) {
@@ -265,12 +288,14 @@ GlRenderer::GlRenderer(const FontAtlas& font, Options options) : font_(font), op
         throw std::runtime_error("OpenGL 3.3 is needed, the driver offers " +
                                  std::to_string(epoxy_gl_version() / 10) + "." +
                                  std::to_string(epoxy_gl_version() % 10));
-    shapes_ = std::make_unique<GlProgram>("shape", kShapeVertex, kShapeFragment);
     depth_ = std::make_unique<GlProgram>("shadow", kDepthVertex, kDepthFragment);
     sky_ = std::make_unique<GlProgram>("sky", kSkyVertex, kSkyFragment);
     lines_ = std::make_unique<GlProgram>("line", kLineVertex, kLineFragment);
     particles_ = std::make_unique<GlProgram>("particle", kParticleVertex, kParticleFragment);
-    ui_ = std::make_unique<GlProgram>("interface", kUiVertex, kUiFragment);
+    const char* looks[] = {"#define LOOK_FLAT\n", "#define LOOK_SHAPED\n", "#define LOOK_GLYPHS\n",
+                           "#define LOOK_PICTURE\n"};
+    for (std::size_t i = 0; i < ui_.size(); ++i)
+        ui_[i] = std::make_unique<GlProgram>("interface", kUiVertex, source(looks[i], kUiFragment).c_str());
     buildMeshes();
     buildClouds();
     glGenVertexArrays(1, &emptyVao_);
@@ -328,6 +353,9 @@ GlRenderer::GlRenderer(const FontAtlas& font, Options options) : font_(font), op
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         if (!complete) options_.shadows = false;  // lit without shadows rather than not at all
     }
+    const char* shadows = options_.shadows ? "#define SHADOWS\n" : "";
+    shapes_ = std::make_unique<GlProgram>("shape", source(shadows, kShapeVertex).c_str(),
+                                          source(shadows, kShapeFragment).c_str());
     glBindTexture(GL_TEXTURE_2D, 0);
 }
 
@@ -485,7 +513,6 @@ void GlRenderer::setSceneUniforms(GlProgram& p, const RenderQueue& q, const Matr
     setRgb(p, "uSkyAmbient", q.sky.zenith * 0.55f + Color{0.1f, 0.1f, 0.1f, 0});
     setRgb(p, "uGroundAmbient", Color{0.22f, 0.2f, 0.18f, 1});
     glUniform1i(p.uniform("uShadow"), 0);
-    glUniform1i(p.uniform("uShadows"), options_.shadows ? 1 : 0);
 }
 
 void GlRenderer::drawScene(const RenderQueue& q, int width, int height) {
@@ -626,19 +653,24 @@ void GlRenderer::drawUi(const UiDrawList& ui, int width, int height, int uiWidth
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    ui_->use();
-    glUniform2f(ui_->uniform("uScreen"), static_cast<float>(std::max(1, uiWidth)),
-                static_cast<float>(std::max(1, uiHeight)));
-    glUniform1i(ui_->uniform("uTexture"), 0);
+    const float screenW = static_cast<float>(std::max(1, uiWidth)), screenH = static_cast<float>(std::max(1, uiHeight));
+    for (auto& program : ui_) {
+        program->use();
+        glUniform2f(program->uniform("uScreen"), screenW, screenH);
+        glUniform1i(program->uniform("uTexture"), 0);
+    }
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(uiVao_);
     glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(ui.vertices.size() * sizeof(UiVertex)),
                  ui.vertices.data(), GL_STREAM_DRAW);
     for (const UiBatch& b : ui.batches) {
-        const bool font = !b.texture || !b.texture->valid();
-        glBindTexture(GL_TEXTURE_2D, font ? fontTexture_ : textureFor(b.texture));
-        glUniform1i(ui_->uniform("uFont"), font ? 1 : 0);
+        ui_[static_cast<std::size_t>(b.look)]->use();
+        if (b.look == UiLook::Glyphs) glBindTexture(GL_TEXTURE_2D, fontTexture_);
+        if (b.look == UiLook::Picture) {
+            if (!b.texture || !b.texture->valid()) continue;
+            glBindTexture(GL_TEXTURE_2D, textureFor(b.texture));
+        }
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
     }
     glBindVertexArray(0);

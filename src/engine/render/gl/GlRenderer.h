@@ -66,7 +66,8 @@ class GlRenderer {
 
     const FontAtlas& font_;
     Options options_;
-    std::unique_ptr<GlProgram> shapes_, depth_, sky_, lines_, particles_, ui_;
+    std::unique_ptr<GlProgram> shapes_, depth_, sky_, lines_, particles_;
+    std::array<std::unique_ptr<GlProgram>, 4> ui_;  // by UiLook
     std::array<ShapeMesh, kRenderShapeCount> meshes_{};
     GLuint emptyVao_ = 0;
     GLuint lineVao_ = 0, lineVbo_ = 0;
