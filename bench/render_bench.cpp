@@ -127,9 +127,9 @@ void BM_DrawLevel5(benchmark::State& state) {
         const auto draw = [&] {
             window->pollEvents();
             if (const Camera* c = Camera::main(*world)) queue.collect(*world, *c, kFrame * kStepsPerDraw);
-            gl.drawScene(queue, kWidth, kHeight);
             ui.clear();
             painter.paint(*world, {}, ui);
+            gl.drawScene(queue, kWidth, kHeight, {&ui, kWidth, kHeight});
             gl.drawUi(ui, kWidth, kHeight, kWidth, kHeight);
             window->swapBuffers();
             uiQuads = ui.quadCount();

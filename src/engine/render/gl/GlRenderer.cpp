@@ -212,6 +212,25 @@ void main() {
 }
 )";
 
+// The depth of the opaque flat quads of the interface, laid before the view is drawn: the
+// view's pixels under a panel then fail their depth test before they are shaded. Quads that
+// let anything through (alpha below 1) are moved out of the view; the others shrink by a
+// unit on each side, so that no pixel the interface leaves uncovered is ever hidden.
+const char* kCoverVertex = R"(#version 330 core
+layout(location = 0) in vec2 aPosition;
+layout(location = 2) in vec2 aLocal;
+layout(location = 3) in vec4 aColor;
+uniform vec2 uScreen;
+void main() {
+    vec2 p = aPosition + (vec2(0.5) - aLocal) * 2.0;
+    gl_Position = aColor.a >= 1.0 ? vec4(p / uScreen * 2.0 - 1.0, -1.0, 1.0) : vec4(2.0, 2.0, 2.0, 1.0);
+}
+)";
+
+const char* kCoverFragment = R"(#version 330 core
+void main() {}
+)";
+
 // One body for the four looks of interface batches (UiLook), each built with its own
 // LOOK_ define, so that a flat panel costs a colour write and nothing else.
 const char* kUiFragment = R"(
@@ -296,6 +315,7 @@ GlRenderer::GlRenderer(const FontAtlas& font, Options options) : font_(font), op
                            "#define LOOK_PICTURE\n"};
     for (std::size_t i = 0; i < ui_.size(); ++i)
         ui_[i] = std::make_unique<GlProgram>("interface", kUiVertex, source(looks[i], kUiFragment).c_str());
+    cover_ = std::make_unique<GlProgram>("interface cover", kCoverVertex, kCoverFragment);
     buildMeshes();
     buildClouds();
     glGenVertexArrays(1, &emptyVao_);
@@ -515,7 +535,31 @@ void GlRenderer::setSceneUniforms(GlProgram& p, const RenderQueue& q, const Matr
     glUniform1i(p.uniform("uShadow"), 0);
 }
 
-void GlRenderer::drawScene(const RenderQueue& q, int width, int height) {
+void GlRenderer::uploadUi(const UiDrawList& ui) {
+    glBindVertexArray(uiVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(ui.vertices.size() * sizeof(UiVertex)),
+                 ui.vertices.data(), GL_STREAM_DRAW);
+}
+
+void GlRenderer::drawCover(const Cover& cover) {
+    if (!cover.ui || cover.ui->vertices.empty()) return;
+    uploadUi(*cover.ui);
+    cover_->use();
+    glUniform2f(cover_->uniform("uScreen"), static_cast<float>(std::max(1, cover.width)),
+                static_cast<float>(std::max(1, cover.height)));
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glDepthFunc(GL_ALWAYS);
+    for (const UiBatch& b : cover.ui->batches)
+        if (b.look == UiLook::Flat)
+            glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+}
+
+void GlRenderer::drawScene(const RenderQueue& q, int width, int height, const Cover& cover) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
@@ -535,6 +579,7 @@ void GlRenderer::drawScene(const RenderQueue& q, int width, int height) {
     glViewport(0, 0, width, height);
     glClearColor(q.fogColor.r, q.fogColor.g, q.fogColor.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    drawCover(cover);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
     setSceneUniforms(*shapes_, q, lightViewProj);
@@ -660,10 +705,7 @@ void GlRenderer::drawUi(const UiDrawList& ui, int width, int height, int uiWidth
         glUniform1i(program->uniform("uTexture"), 0);
     }
     glActiveTexture(GL_TEXTURE0);
-    glBindVertexArray(uiVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(ui.vertices.size() * sizeof(UiVertex)),
-                 ui.vertices.data(), GL_STREAM_DRAW);
+    uploadUi(ui);
     for (const UiBatch& b : ui.batches) {
         ui_[static_cast<std::size_t>(b.look)]->use();
         if (b.look == UiLook::Glyphs) glBindTexture(GL_TEXTURE_2D, fontTexture_);

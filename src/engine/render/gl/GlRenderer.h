@@ -20,6 +20,13 @@
 
 namespace ember::gl {
 
+// The interface that will be drawn over the view (drawUi's list and units): the view
+// leaves out what its opaque flat quads will hide.
+struct Cover {
+    const UiDrawList* ui = nullptr;
+    int width = 0, height = 0;
+};
+
 class GlRenderer {
   public:
     struct Options {
@@ -35,7 +42,7 @@ class GlRenderer {
     GlRenderer& operator=(const GlRenderer&) = delete;
 
     // Clears and draws the world view into the current framebuffer of the given size.
-    void drawScene(const RenderQueue& queue, int width, int height);
+    void drawScene(const RenderQueue& queue, int width, int height, const Cover& cover = {});
     // Draws the interface over whatever is there. The list is in interface units of
     // uiWidth x uiHeight (the window in screen coordinates); the framebuffer has
     // width x height pixels.
@@ -61,6 +68,8 @@ class GlRenderer {
     void drawSky(const RenderQueue& q);
     void drawLines(const RenderQueue& q);
     void drawParticles(const RenderQueue& q);
+    void drawCover(const Cover& cover);
+    void uploadUi(const UiDrawList& ui);
     void setSceneUniforms(GlProgram& p, const RenderQueue& q, const Matrix4& lightViewProj);
     GLuint textureFor(const std::shared_ptr<const Texture>& t);
 
@@ -68,6 +77,7 @@ class GlRenderer {
     Options options_;
     std::unique_ptr<GlProgram> shapes_, depth_, sky_, lines_, particles_;
     std::array<std::unique_ptr<GlProgram>, 4> ui_;  // by UiLook
+    std::unique_ptr<GlProgram> cover_;
     std::array<ShapeMesh, kRenderShapeCount> meshes_{};
     GLuint emptyVao_ = 0;
     GLuint lineVao_ = 0, lineVbo_ = 0;
