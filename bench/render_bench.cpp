@@ -92,6 +92,8 @@ BENCHMARK(BM_DrawCity)->Args({2000, 0})->Args({4000, 0})->Args({2000, 1})
 // mission steps at 60 frames a second and every fourth frame is drawn as the game draws
 // it (the main camera's view, the interface over it, shown), so that every repetition
 // draws the same frames: the run down the avenue, the flames, both fights, the panels.
+// The script leaves the tutorial panel up over the middle of the view (state.range(0) 0);
+// with 1 a click closes it first, and the whole view is drawn.
 void BM_DrawLevel5(benchmark::State& state) {
     Log::setEchoToStderr(false);
     constexpr int kWidth = 1280, kHeight = 720, kStepsPerDraw = 4;
@@ -120,6 +122,9 @@ void BM_DrawLevel5(benchmark::State& state) {
         auto world = bench::makeWorld(temp.settings);
         world->system<Input>().addSource(
             InputScript::load(*world, bench::assetsDir() / "scripts" / "level5-flames.txt"));
+        if (state.range(0) != 0)
+            world->system<Input>().addSource(std::make_shared<InputScript>(
+                *world, "0.2 click Canvas/Tutorial/OkButton\n", "closing the tutorial"));
         world->system<SceneManager>().loadSceneNow("GamePlay");
         RenderQueue queue;
         UiDrawList ui;
@@ -157,7 +162,7 @@ void BM_DrawLevel5(benchmark::State& state) {
     }
 }
 // 28 s of the 30 s the script plays.
-BENCHMARK(BM_DrawLevel5)->Iterations(420)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DrawLevel5)->Arg(0)->Arg(1)->Iterations(420)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
