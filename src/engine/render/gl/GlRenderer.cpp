@@ -16,6 +16,10 @@ constexpr GLsizei kInstanceStride = sizeof(ShapeInstance);
 constexpr std::size_t kColorOffset = offsetof(ShapeInstance, color),
                       kEmissionOffset = offsetof(ShapeInstance, emission);
 
+// Round shapes whose radius on screen is under this many pixels are drawn coarse: their
+// facets then stay under half a pixel deep.
+constexpr float kCoarseBelowPixels = 10;
+
 const Vector3 kSun = Vector3{-0.35f, 0.8f, -0.5f}.normalized();
 
 // The lit shapes: the sun and the sky's light per corner, fog per pixel. Built twice: with
@@ -380,12 +384,13 @@ GlRenderer::GlRenderer(const FontAtlas& font, Options options) : font_(font), op
 }
 
 GlRenderer::~GlRenderer() {
-    for (ShapeMesh& m : meshes_) {
-        glDeleteBuffers(1, &m.vertices);
-        glDeleteBuffers(1, &m.indices);
-        glDeleteBuffers(1, &m.instances);
-        glDeleteVertexArrays(1, &m.vao);
-    }
+    for (auto& levels : meshes_)
+        for (ShapeMesh& m : levels) {
+            glDeleteBuffers(1, &m.vertices);
+            glDeleteBuffers(1, &m.indices);
+            glDeleteBuffers(1, &m.instances);
+            glDeleteVertexArrays(1, &m.vao);
+        }
     const GLuint buffers[] = {lineVbo_, particleVbo_, uiVbo_};
     glDeleteBuffers(3, buffers);
     const GLuint arrays[] = {emptyVao_, lineVao_, particleVao_, uiVao_};
@@ -443,26 +448,50 @@ void GlRenderer::buildClouds() {
 }
 
 void GlRenderer::buildMeshes() {
+    for (int s = 0; s < kRenderShapeCount; ++s)
+        for (std::size_t level = 0; level < kDetailLevels; ++level) {
+            const Mesh mesh = Mesh::of(static_cast<RenderShape>(s), static_cast<MeshDetail>(level));
+            ShapeMesh& m = meshes_[static_cast<std::size_t>(s)][level];
+            glGenVertexArrays(1, &m.vao);
+            glGenBuffers(1, &m.vertices);
+            glGenBuffers(1, &m.indices);
+            glGenBuffers(1, &m.instances);
+            glBindVertexArray(m.vao);
+            glBindBuffer(GL_ARRAY_BUFFER, m.vertices);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshVertex)),
+                         mesh.vertices.data(), GL_STATIC_DRAW);
+            floatAttribute(0, 3, sizeof(MeshVertex), offsetof(MeshVertex, position));
+            floatAttribute(1, 3, sizeof(MeshVertex), offsetof(MeshVertex, normal));
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
+                         mesh.indices.data(), GL_STATIC_DRAW);
+            m.indexCount = static_cast<GLsizei>(mesh.indices.size());
+            glBindBuffer(GL_ARRAY_BUFFER, m.instances);
+            instanceAttributes();
+            glBindVertexArray(0);
+        }
+}
+
+void GlRenderer::splitByDetail(const RenderQueue& q, int height) {
+    // A shape's radius on screen in pixels is its half size over its distance, times this.
+    const float pixelsPerSlope = q.projection.row(1).y * static_cast<float>(height) * 0.5f;
     for (int s = 0; s < kRenderShapeCount; ++s) {
-        const Mesh mesh = Mesh::of(static_cast<RenderShape>(s));
-        ShapeMesh& m = meshes_[static_cast<std::size_t>(s)];
-        glGenVertexArrays(1, &m.vao);
-        glGenBuffers(1, &m.vertices);
-        glGenBuffers(1, &m.indices);
-        glGenBuffers(1, &m.instances);
-        glBindVertexArray(m.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, m.vertices);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshVertex)),
-                     mesh.vertices.data(), GL_STATIC_DRAW);
-        floatAttribute(0, 3, sizeof(MeshVertex), offsetof(MeshVertex, position));
-        floatAttribute(1, 3, sizeof(MeshVertex), offsetof(MeshVertex, normal));
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
-                     mesh.indices.data(), GL_STATIC_DRAW);
-        m.indexCount = static_cast<GLsizei>(mesh.indices.size());
-        glBindBuffer(GL_ARRAY_BUFFER, m.instances);
-        instanceAttributes();
-        glBindVertexArray(0);
+        const auto shape = static_cast<RenderShape>(s);
+        auto& levels = byDetail_[static_cast<std::size_t>(s)];
+        for (auto& l : levels) l.clear();
+        const std::vector<ShapeInstance>& list = q.shapes(shape);
+        if (shape == RenderShape::Box || shape == RenderShape::Plane) {
+            levels[0] = list;
+            continue;
+        }
+        for (const ShapeInstance& i : list) {
+            const Matrix4& m = i.model;
+            const float size = std::max({m.column(0).xyz().magnitude(), m.column(1).xyz().magnitude(),
+                                         m.column(2).xyz().magnitude()});
+            const float distance = (m.translation() - q.cameraPosition).magnitude();
+            const bool small = size * 0.5f * pixelsPerSlope < kCoarseBelowPixels * distance;
+            levels[small ? 1 : 0].push_back(i);  // near first stays near first
+        }
     }
 }
 
@@ -477,16 +506,17 @@ void GlRenderer::uploadInstances(ShapeMesh& m, const ShapeInstance* data, std::s
     glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, data);
 }
 
-void GlRenderer::drawOpaque(GlProgram& program, const RenderQueue& q) {
+void GlRenderer::drawOpaque(GlProgram& program) {
     program.use();
-    for (int s = 0; s < kRenderShapeCount; ++s) {
-        const auto& list = q.shapes(static_cast<RenderShape>(s));
-        if (list.empty()) continue;
-        ShapeMesh& m = meshes_[static_cast<std::size_t>(s)];
-        glBindVertexArray(m.vao);
-        glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr,
-                                static_cast<GLsizei>(list.size()));
-    }
+    for (std::size_t s = 0; s < meshes_.size(); ++s)
+        for (std::size_t level = 0; level < kDetailLevels; ++level) {
+            const auto& list = byDetail_[s][level];
+            if (list.empty()) continue;
+            ShapeMesh& m = meshes_[s][level];
+            glBindVertexArray(m.vao);
+            glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr,
+                                    static_cast<GLsizei>(list.size()));
+        }
 }
 
 void GlRenderer::drawShadowMap(const RenderQueue& q, Matrix4& lightViewProj) {
@@ -516,7 +546,7 @@ void GlRenderer::drawShadowMap(const RenderQueue& q, Matrix4& lightViewProj) {
     depth_->use();
     setMatrix(*depth_, "uLightViewProj", lightViewProj);
     glDisable(GL_CULL_FACE);  // planes and thin walls cast from both sides
-    drawOpaque(*depth_, q);
+    drawOpaque(*depth_);
     glEnable(GL_CULL_FACE);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -569,10 +599,10 @@ void GlRenderer::drawScene(const RenderQueue& q, int width, int height, const Co
     glDisable(GL_BLEND);
 
     // Once a frame, for the shadow map and the view alike.
-    for (int s = 0; s < kRenderShapeCount; ++s) {
-        const auto& list = q.shapes(static_cast<RenderShape>(s));
-        uploadInstances(meshes_[static_cast<std::size_t>(s)], list.data(), list.size());
-    }
+    splitByDetail(q, height);
+    for (std::size_t s = 0; s < meshes_.size(); ++s)
+        for (std::size_t level = 0; level < kDetailLevels; ++level)
+            uploadInstances(meshes_[s][level], byDetail_[s][level].data(), byDetail_[s][level].size());
     Matrix4 lightViewProj;
     if (options_.shadows) drawShadowMap(q, lightViewProj);
 
@@ -583,7 +613,7 @@ void GlRenderer::drawScene(const RenderQueue& q, int width, int height, const Co
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
     setSceneUniforms(*shapes_, q, lightViewProj);
-    drawOpaque(*shapes_, q);
+    drawOpaque(*shapes_);
     drawSky(q);
     drawTransparent(q);
     drawLines(q);
@@ -618,7 +648,7 @@ void GlRenderer::drawTransparent(const RenderQueue& q) {
     shapes_->use();
     // One at a time, far first; few things are see-through.
     for (const TransparentShape& t : q.transparent) {
-        ShapeMesh& m = meshes_[static_cast<std::size_t>(t.shape)];
+        ShapeMesh& m = meshes_[static_cast<std::size_t>(t.shape)][0];
         glBindVertexArray(m.vao);
         uploadInstances(m, &t.instance, 1);
         glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, 1);

@@ -62,7 +62,8 @@ class GlRenderer {
     void buildMeshes();
     void buildClouds();
     void uploadInstances(ShapeMesh& m, const ShapeInstance* data, std::size_t count);
-    void drawOpaque(GlProgram& program, const RenderQueue& q);
+    void splitByDetail(const RenderQueue& q, int height);
+    void drawOpaque(GlProgram& program);
     void drawShadowMap(const RenderQueue& q, Matrix4& lightViewProj);
     void drawTransparent(const RenderQueue& q);
     void drawSky(const RenderQueue& q);
@@ -78,7 +79,10 @@ class GlRenderer {
     std::unique_ptr<GlProgram> shapes_, depth_, sky_, lines_, particles_;
     std::array<std::unique_ptr<GlProgram>, 4> ui_;  // by UiLook
     std::unique_ptr<GlProgram> cover_;
-    std::array<ShapeMesh, kRenderShapeCount> meshes_{};
+    static constexpr std::size_t kDetailLevels = 2;  // by MeshDetail
+    std::array<std::array<ShapeMesh, kDetailLevels>, kRenderShapeCount> meshes_{};
+    // The frame's opaque instances of each shape by the detail they are drawn at.
+    std::array<std::array<std::vector<ShapeInstance>, kDetailLevels>, kRenderShapeCount> byDetail_;
     GLuint emptyVao_ = 0;
     GLuint lineVao_ = 0, lineVbo_ = 0;
     GLuint particleVao_ = 0, particleVbo_ = 0;
