@@ -22,11 +22,18 @@ constexpr float kCoarseBelowPixels = 10;
 
 const Vector3 kSun = Vector3{-0.35f, 0.8f, -0.5f}.normalized();
 
-// The lit shapes: the sun and the sky's light per corner, fog per pixel. Built twice: with
-// SHADOWS the sun's share is kept apart and dimmed where the shadow map says; without, a
-// pixel interpolates one colour and one vector and does no more than the fog, which is what
-// a software rasteriser can afford over the whole screen.
+// The lit shapes: the sun and the sky's light per corner, fog per pixel, in variants that
+// a software rasteriser tells apart by what it must interpolate across each triangle:
+// FLAT_FACES for shapes whose faces are flat (boxes, planes: the colour is one per face),
+// SEE_THROUGH for the shapes that carry an alpha, SHADOWS to keep the sun's share apart and
+// dim it where the shadow map says. Without the last two an opaque box interpolates the
+// camera vector alone and does no more per pixel than the fog.
 const char* kShapeVertex = R"(
+#ifdef FLAT_FACES
+#define FACE flat
+#else
+#define FACE
+#endif
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in mat4 aModel;
@@ -38,10 +45,15 @@ uniform vec3 uSun;
 uniform vec3 uSkyAmbient;
 uniform vec3 uGroundAmbient;
 out vec3 vFromCamera;
-out vec4 vColor;  // lit, or with SHADOWS the part the sun does not light
+// Lit, or with SHADOWS the part the sun does not light.
+#ifdef SEE_THROUGH
+FACE out vec4 vColor;
+#else
+FACE out vec3 vColor;
+#endif
 #ifdef SHADOWS
 uniform mat4 uLightViewProj;
-out vec3 vSunLit;
+FACE out vec3 vSunLit;
 out vec4 vLight;
 #endif
 void main() {
@@ -53,24 +65,38 @@ void main() {
     vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
     float glow = clamp(aEmission, 0.0, 1.0);
     vec3 sunLit = aColor.rgb * vec3(1.0, 0.96, 0.88) * lit * (1.0 - glow);
-    vColor = vec4(aColor.rgb * mix(ambient, vec3(1.0), glow), aColor.a);
+    vec3 c = aColor.rgb * mix(ambient, vec3(1.0), glow);
 #ifdef SHADOWS
     vSunLit = sunLit;
     vLight = uLightViewProj * world;
 #else
-    vColor.rgb += sunLit;
+    c += sunLit;
+#endif
+#ifdef SEE_THROUGH
+    vColor = vec4(c, aColor.a);
+#else
+    vColor = c;
 #endif
     gl_Position = uViewProj * world;
 }
 )";
 
 const char* kShapeFragment = R"(
+#ifdef FLAT_FACES
+#define FACE flat
+#else
+#define FACE
+#endif
 in vec3 vFromCamera;
-in vec4 vColor;
+#ifdef SEE_THROUGH
+FACE in vec4 vColor;
+#else
+FACE in vec3 vColor;
+#endif
 uniform vec3 uFogColor;
 uniform float uFogDensity;
 #ifdef SHADOWS
-in vec3 vSunLit;
+FACE in vec3 vSunLit;
 in vec4 vLight;
 uniform sampler2DShadow uShadow;
 #endif
@@ -87,7 +113,11 @@ void main() {
     // Exponential-squared fog needs the squared distance only: no square root.
     float dd = dot(vFromCamera, vFromCamera) * (uFogDensity * uFogDensity);
     c = mix(uFogColor, c, exp(-dd));
+#ifdef SEE_THROUGH
     fragColor = vec4(c, vColor.a);
+#else
+    fragColor = vec4(c, 1.0);
+#endif
 }
 )";
 
@@ -108,36 +138,39 @@ void main() {}
 const char* kSkyVertex = R"(#version 330 core
 uniform mat4 uInvViewProj;
 uniform vec3 uCamera;
+uniform vec2 uTurn;  // cosine and sine of the sky's rotation
 out vec3 vRay;
+out vec2 vTurned;  // the ray across, turned with the sky, at the clouds' scale
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
     vec4 far = uInvViewProj * vec4(p, 1.0, 1.0);
     vRay = far.xyz / far.w - uCamera;
+    vTurned = vec2(uTurn.x * vRay.x - uTurn.y * vRay.z, uTurn.y * vRay.x + uTurn.x * vRay.z) * 0.12;
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
+// Every pixel the view leaves uncovered runs this, so it does what it can per corner (the
+// clouds' turn) and normalises only what it needs.
 const char* kSkyFragment = R"(#version 330 core
 in vec3 vRay;
+in vec2 vTurned;
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
 uniform vec3 uSun;
-uniform vec2 uTurn;  // cosine and sine of the sky's rotation
 uniform sampler2D uClouds;
 out vec4 fragColor;
 void main() {
-    vec3 dir = normalize(vRay);
-    float up = clamp(dir.y, 0.0, 1.0);
-    vec3 c = mix(uHorizon, uZenith, sqrt(up));
-    if (dir.y < 0.0) c = mix(uHorizon, uHorizon * 0.55, clamp(-dir.y * 3.0, 0.0, 1.0));
+    float inv = inversesqrt(dot(vRay, vRay));
+    float y = vRay.y * inv;
+    vec3 c = y >= 0.0 ? mix(uHorizon, uZenith, sqrt(min(y, 1.0)))
+                      : mix(uHorizon, uHorizon * 0.55, min(-y * 3.0, 1.0));
     // Clouds on a high flat layer that turns with the sky's rotation; the sun does not.
-    if (dir.y > 0.02) {
-        vec2 q = dir.xz / dir.y;
-        q = vec2(uTurn.x * q.x - uTurn.y * q.y, uTurn.y * q.x + uTurn.x * q.y) * 0.12;
-        float cloud = smoothstep(0.5, 0.8, texture(uClouds, q).r) * smoothstep(0.02, 0.25, dir.y);
-        c = mix(c, vec3(1.0), cloud * 0.7);
-    }
-    float sun = max(dot(dir, uSun), 0.0);
+    // They fade out towards the horizon, gone below 0.02, where q means nothing.
+    vec2 q = vTurned / max(vRay.y, 1e-6);
+    float cloud = smoothstep(0.5, 0.8, texture(uClouds, q).r) * smoothstep(0.02, 0.25, y);
+    c = mix(c, vec3(1.0), cloud * 0.7);
+    float sun = max(dot(vRay, uSun) * inv, 0.0);
     float s4 = sun * sun;
     s4 *= s4;
     c += vec3(1.0, 0.9, 0.7) * (smoothstep(0.9975, 0.999, sun) * 2.0 + s4 * s4 * s4 * 0.15);
@@ -377,9 +410,14 @@ GlRenderer::GlRenderer(const FontAtlas& font, Options options) : font_(font), op
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         if (!complete) options_.shadows = false;  // lit without shadows rather than not at all
     }
-    const char* shadows = options_.shadows ? "#define SHADOWS\n" : "";
-    shapes_ = std::make_unique<GlProgram>("shape", source(shadows, kShapeVertex).c_str(),
-                                          source(shadows, kShapeFragment).c_str());
+    const std::string shadows = options_.shadows ? "#define SHADOWS\n" : "";
+    const auto shapeProgram = [&](const std::string& defines) {
+        return std::make_unique<GlProgram>("shape", source(defines.c_str(), kShapeVertex).c_str(),
+                                           source(defines.c_str(), kShapeFragment).c_str());
+    };
+    flatShapes_ = shapeProgram(shadows + "#define FLAT_FACES\n");
+    roundShapes_ = shapeProgram(shadows);
+    seeThrough_ = shapeProgram(shadows + "#define SEE_THROUGH\n");
     glBindTexture(GL_TEXTURE_2D, 0);
 }
 
@@ -506,12 +544,13 @@ void GlRenderer::uploadInstances(ShapeMesh& m, const ShapeInstance* data, std::s
     glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, data);
 }
 
-void GlRenderer::drawOpaque(GlProgram& program) {
-    program.use();
+void GlRenderer::drawOpaque(GlProgram& flat, GlProgram& round) {
     for (std::size_t s = 0; s < meshes_.size(); ++s)
         for (std::size_t level = 0; level < kDetailLevels; ++level) {
             const auto& list = byDetail_[s][level];
             if (list.empty()) continue;
+            const auto shape = static_cast<RenderShape>(s);
+            (shape == RenderShape::Box || shape == RenderShape::Plane ? flat : round).use();
             ShapeMesh& m = meshes_[s][level];
             glBindVertexArray(m.vao);
             glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr,
@@ -546,7 +585,7 @@ void GlRenderer::drawShadowMap(const RenderQueue& q, Matrix4& lightViewProj) {
     depth_->use();
     setMatrix(*depth_, "uLightViewProj", lightViewProj);
     glDisable(GL_CULL_FACE);  // planes and thin walls cast from both sides
-    drawOpaque(*depth_);
+    drawOpaque(*depth_, *depth_);
     glEnable(GL_CULL_FACE);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -607,13 +646,15 @@ void GlRenderer::drawScene(const RenderQueue& q, int width, int height, const Co
     if (options_.shadows) drawShadowMap(q, lightViewProj);
 
     glViewport(0, 0, width, height);
-    glClearColor(q.fogColor.r, q.fogColor.g, q.fogColor.b, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // No colour clear: the sky, drawn wherever nothing else is, writes every pixel the view
+    // and the interface's cover leave (the cover's are the interface's).
+    glClear(GL_DEPTH_BUFFER_BIT);
     drawCover(cover);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-    setSceneUniforms(*shapes_, q, lightViewProj);
-    drawOpaque(*shapes_);
+    for (GlProgram* p : {flatShapes_.get(), roundShapes_.get(), seeThrough_.get()})
+        setSceneUniforms(*p, q, lightViewProj);
+    drawOpaque(*flatShapes_, *roundShapes_);
     drawSky(q);
     drawTransparent(q);
     drawLines(q);
@@ -645,7 +686,7 @@ void GlRenderer::drawTransparent(const RenderQueue& q) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    shapes_->use();
+    seeThrough_->use();
     // One at a time, far first; few things are see-through.
     for (const TransparentShape& t : q.transparent) {
         ShapeMesh& m = meshes_[static_cast<std::size_t>(t.shape)][0];

@@ -63,7 +63,8 @@ class GlRenderer {
     void buildClouds();
     void uploadInstances(ShapeMesh& m, const ShapeInstance* data, std::size_t count);
     void splitByDetail(const RenderQueue& q, int height);
-    void drawOpaque(GlProgram& program);
+    // Boxes and planes with `flat`, the round shapes with `round`.
+    void drawOpaque(GlProgram& flat, GlProgram& round);
     void drawShadowMap(const RenderQueue& q, Matrix4& lightViewProj);
     void drawTransparent(const RenderQueue& q);
     void drawSky(const RenderQueue& q);
@@ -76,7 +77,8 @@ class GlRenderer {
 
     const FontAtlas& font_;
     Options options_;
-    std::unique_ptr<GlProgram> shapes_, depth_, sky_, lines_, particles_;
+    std::unique_ptr<GlProgram> flatShapes_, roundShapes_, seeThrough_;
+    std::unique_ptr<GlProgram> depth_, sky_, lines_, particles_;
     std::array<std::unique_ptr<GlProgram>, 4> ui_;  // by UiLook
     std::unique_ptr<GlProgram> cover_;
     static constexpr std::size_t kDetailLevels = 2;  // by MeshDetail
