@@ -23,8 +23,10 @@ void UiDrawList::quad(const Rect& r, const Color& color, Vector2 uv0, Vector2 uv
 }
 
 void UiDrawList::flat(const Rect& r, const Color& color, UiFill fill, float amount) {
-    add(fill == UiFill::Solid ? UiLook::Flat : UiLook::Shaped, r, color, {}, {}, nullptr, fill,
-        amount);
+    const UiLook look = fill != UiFill::Solid ? UiLook::Shaped
+                        : color.a >= 1          ? UiLook::Opaque
+                                                : UiLook::Flat;
+    add(look, r, color, {}, {}, nullptr, fill, amount);
 }
 
 }  // namespace ember

@@ -17,10 +17,12 @@ namespace ember {
 // to `amount` of a full turn, or a disc (round joystick knobs and pads) / a ring.
 enum class UiFill { Solid = 0, Radial = 1, Disc = 2, Ring = 3 };
 
-// What a batch's fragments are: a flat colour, a fill's shape cut out of a flat colour,
-// letters (the font atlas's coverage in the colour) or a picture tinted by the colour.
-// Flat quads read no texture: over large panels that is most of their cost.
-enum class UiLook { Flat, Shaped, Glyphs, Picture };
+// What a batch's fragments are: a flat colour that lets what is under it show through, a
+// fill's shape cut out of a flat colour, letters (the font atlas's coverage in the colour),
+// a picture tinted by the colour, or a flat colour that hides what is under it. Flat and
+// opaque quads read no texture, and opaque ones blend nothing and hide the view under
+// them: over large panels that is most of their cost.
+enum class UiLook { Flat, Shaped, Glyphs, Picture, Opaque };
 
 struct UiVertex {
     Vector2 position;

@@ -249,18 +249,16 @@ void main() {
 }
 )";
 
-// The depth of the opaque flat quads of the interface, laid before the view is drawn: the
-// view's pixels under a panel then fail their depth test before they are shaded. Quads that
-// let anything through (alpha below 1) are moved out of the view; the others shrink by a
-// unit on each side, so that no pixel the interface leaves uncovered is ever hidden.
+// The depth of the opaque quads of the interface, laid before the view is drawn: the view's
+// pixels under a panel then fail their depth test before they are shaded. The quads shrink
+// by a unit on each side, so that no pixel the interface leaves uncovered is ever hidden.
 const char* kCoverVertex = R"(#version 330 core
 layout(location = 0) in vec2 aPosition;
 layout(location = 2) in vec2 aLocal;
-layout(location = 3) in vec4 aColor;
 uniform vec2 uScreen;
 void main() {
     vec2 p = aPosition + (vec2(0.5) - aLocal) * 2.0;
-    gl_Position = aColor.a >= 1.0 ? vec4(p / uScreen * 2.0 - 1.0, -1.0, 1.0) : vec4(2.0, 2.0, 2.0, 1.0);
+    gl_Position = vec4(p / uScreen * 2.0 - 1.0, -1.0, 1.0);
 }
 )";
 
@@ -268,7 +266,7 @@ const char* kCoverFragment = R"(#version 330 core
 void main() {}
 )";
 
-// One body for the four looks of interface batches (UiLook), each built with its own
+// One body for the five looks of interface batches (UiLook), each built with its own
 // LOOK_ define, so that a flat panel costs a colour write and nothing else.
 const char* kUiFragment = R"(
 in vec2 vUv;
@@ -279,7 +277,7 @@ in float vAmount;
 uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() {
-#if defined(LOOK_FLAT)
+#if defined(LOOK_FLAT) || defined(LOOK_OPAQUE)
     fragColor = vColor;
 #elif defined(LOOK_GLYPHS)
     fragColor = vec4(vColor.rgb, vColor.a * texture(uTexture, vUv).r);
@@ -349,7 +347,7 @@ GlRenderer::GlRenderer(const FontAtlas& font, Options options) : font_(font), op
     lines_ = std::make_unique<GlProgram>("line", kLineVertex, kLineFragment);
     particles_ = std::make_unique<GlProgram>("particle", kParticleVertex, kParticleFragment);
     const char* looks[] = {"#define LOOK_FLAT\n", "#define LOOK_SHAPED\n", "#define LOOK_GLYPHS\n",
-                           "#define LOOK_PICTURE\n"};
+                           "#define LOOK_PICTURE\n", "#define LOOK_OPAQUE\n"};
     for (std::size_t i = 0; i < ui_.size(); ++i)
         ui_[i] = std::make_unique<GlProgram>("interface", kUiVertex, source(looks[i], kUiFragment).c_str());
     cover_ = std::make_unique<GlProgram>("interface cover", kCoverVertex, kCoverFragment);
@@ -621,7 +619,7 @@ void GlRenderer::drawCover(const Cover& cover) {
     glDisable(GL_CULL_FACE);
     glDepthFunc(GL_ALWAYS);
     for (const UiBatch& b : cover.ui->batches)
-        if (b.look == UiLook::Flat)
+        if (b.look == UiLook::Opaque)
             glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
@@ -779,6 +777,10 @@ void GlRenderer::drawUi(const UiDrawList& ui, int width, int height, int uiWidth
     uploadUi(ui);
     for (const UiBatch& b : ui.batches) {
         ui_[static_cast<std::size_t>(b.look)]->use();
+        if (b.look == UiLook::Opaque)
+            glDisable(GL_BLEND);
+        else
+            glEnable(GL_BLEND);
         if (b.look == UiLook::Glyphs) glBindTexture(GL_TEXTURE_2D, fontTexture_);
         if (b.look == UiLook::Picture) {
             if (!b.texture || !b.texture->valid()) continue;

@@ -21,7 +21,7 @@
 namespace ember::gl {
 
 // The interface that will be drawn over the view (drawUi's list and units): the view
-// leaves out what its opaque flat quads will hide.
+// leaves out what its opaque quads will hide.
 struct Cover {
     const UiDrawList* ui = nullptr;
     int width = 0, height = 0;
@@ -79,7 +79,7 @@ class GlRenderer {
     Options options_;
     std::unique_ptr<GlProgram> flatShapes_, roundShapes_, seeThrough_;
     std::unique_ptr<GlProgram> depth_, sky_, lines_, particles_;
-    std::array<std::unique_ptr<GlProgram>, 4> ui_;  // by UiLook
+    std::array<std::unique_ptr<GlProgram>, 5> ui_;  // by UiLook
     std::unique_ptr<GlProgram> cover_;
     static constexpr std::size_t kDetailLevels = 2;  // by MeshDetail
     std::array<std::array<ShapeMesh, kDetailLevels>, kRenderShapeCount> meshes_{};
