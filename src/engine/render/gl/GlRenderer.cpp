@@ -135,26 +135,38 @@ void main() {}
 // One triangle over the whole screen at the far plane; drawn after the opaque shapes, so
 // only uncovered pixels run it. Points of the far plane share one clip w, so the view ray
 // can be worked out per corner and interpolated.
-const char* kSkyVertex = R"(#version 330 core
+// Drawn in two parts split at the horizon by a clip distance: above it with CLOUDS, below
+// it without their texture, which would only be faded to nothing there. Both parts clip
+// the same corners at the same line, so every pixel is drawn once.
+const char* kSkyVertex = R"(
 uniform mat4 uInvViewProj;
 uniform vec3 uCamera;
 uniform vec2 uTurn;  // cosine and sine of the sky's rotation
 out vec3 vRay;
+#ifdef CLOUDS
 out vec2 vTurned;  // the ray across, turned with the sky, at the clouds' scale
+#endif
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
     vec4 far = uInvViewProj * vec4(p, 1.0, 1.0);
     vRay = far.xyz / far.w - uCamera;
+#ifdef CLOUDS
     vTurned = vec2(uTurn.x * vRay.x - uTurn.y * vRay.z, uTurn.y * vRay.x + uTurn.x * vRay.z) * 0.12;
+    gl_ClipDistance[0] = vRay.y;
+#else
+    gl_ClipDistance[0] = -vRay.y;
+#endif
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 // Every pixel the view leaves uncovered runs this, so it does what it can per corner (the
 // clouds' turn) and normalises only what it needs.
-const char* kSkyFragment = R"(#version 330 core
+const char* kSkyFragment = R"(
 in vec3 vRay;
+#ifdef CLOUDS
 in vec2 vTurned;
+#endif
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
 uniform vec3 uSun;
@@ -165,11 +177,13 @@ void main() {
     float y = vRay.y * inv;
     vec3 c = y >= 0.0 ? mix(uHorizon, uZenith, sqrt(min(y, 1.0)))
                       : mix(uHorizon, uHorizon * 0.55, min(-y * 3.0, 1.0));
-    // Clouds on a high flat layer that turns with the sky's rotation; the sun does not.
-    // They fade out towards the horizon, gone below 0.02, where q means nothing.
+#ifdef CLOUDS
+    // On a high flat layer that turns with the sky's rotation; the sun does not. They fade
+    // out towards the horizon, gone below 0.02, where q means nothing.
     vec2 q = vTurned / max(vRay.y, 1e-6);
     float cloud = smoothstep(0.5, 0.8, texture(uClouds, q).r) * smoothstep(0.02, 0.25, y);
     c = mix(c, vec3(1.0), cloud * 0.7);
+#endif
     float sun = max(dot(vRay, uSun) * inv, 0.0);
     float s4 = sun * sun;
     s4 *= s4;
@@ -343,7 +357,11 @@ GlRenderer::GlRenderer(const FontAtlas& font, Options options) : font_(font), op
                                  std::to_string(epoxy_gl_version() / 10) + "." +
                                  std::to_string(epoxy_gl_version() % 10));
     depth_ = std::make_unique<GlProgram>("shadow", kDepthVertex, kDepthFragment);
-    sky_ = std::make_unique<GlProgram>("sky", kSkyVertex, kSkyFragment);
+    for (bool clouds : {false, true}) {
+        const char* defines = clouds ? "#define CLOUDS\n" : "";
+        sky_[clouds ? 1 : 0] = std::make_unique<GlProgram>("sky", source(defines, kSkyVertex).c_str(),
+                                                            source(defines, kSkyFragment).c_str());
+    }
     lines_ = std::make_unique<GlProgram>("line", kLineVertex, kLineFragment);
     particles_ = std::make_unique<GlProgram>("particle", kParticleVertex, kParticleFragment);
     const char* looks[] = {"#define LOOK_FLAT\n", "#define LOOK_SHAPED\n", "#define LOOK_GLYPHS\n",
@@ -661,21 +679,26 @@ void GlRenderer::drawScene(const RenderQueue& q, int width, int height, const Co
 }
 
 void GlRenderer::drawSky(const RenderQueue& q) {
-    sky_->use();
-    setMatrix(*sky_, "uInvViewProj", (q.projection * q.view).inverse());
-    setVec3(*sky_, "uCamera", q.cameraPosition);
-    setRgb(*sky_, "uZenith", q.sky.zenith);
-    setRgb(*sky_, "uHorizon", q.sky.horizon);
-    setVec3(*sky_, "uSun", kSun);
+    const Matrix4 invViewProj = (q.projection * q.view).inverse();
     const float turn = q.sky.rotation * math::kDeg2Rad;
-    glUniform2f(sky_->uniform("uTurn"), std::cos(turn), std::sin(turn));
-    glUniform1i(sky_->uniform("uClouds"), 1);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, cloudTexture_);
     glActiveTexture(GL_TEXTURE0);
     glDepthMask(GL_FALSE);
+    glEnable(GL_CLIP_DISTANCE0);
     glBindVertexArray(emptyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    for (auto& sky : sky_) {
+        sky->use();
+        setMatrix(*sky, "uInvViewProj", invViewProj);
+        setVec3(*sky, "uCamera", q.cameraPosition);
+        setRgb(*sky, "uZenith", q.sky.zenith);
+        setRgb(*sky, "uHorizon", q.sky.horizon);
+        setVec3(*sky, "uSun", kSun);
+        glUniform2f(sky->uniform("uTurn"), std::cos(turn), std::sin(turn));
+        glUniform1i(sky->uniform("uClouds"), 1);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+    }
+    glDisable(GL_CLIP_DISTANCE0);
     glDepthMask(GL_TRUE);
 }
 

@@ -78,7 +78,8 @@ class GlRenderer {
     const FontAtlas& font_;
     Options options_;
     std::unique_ptr<GlProgram> flatShapes_, roundShapes_, seeThrough_;
-    std::unique_ptr<GlProgram> depth_, sky_, lines_, particles_;
+    std::unique_ptr<GlProgram> depth_, lines_, particles_;
+    std::array<std::unique_ptr<GlProgram>, 2> sky_;  // below and above the horizon
     std::array<std::unique_ptr<GlProgram>, 5> ui_;  // by UiLook
     std::unique_ptr<GlProgram> cover_;
     static constexpr std::size_t kDetailLevels = 2;  // by MeshDetail
