@@ -1,7 +1,8 @@
-// Cost of drawing a frame in a real window: a city of box buildings (state.range(0) of them)
-// seen by a camera turning above it, at 1280x720 without vsync. On a machine without GPU
-// this measures the software rasteriser. Needs a display (DISPLAY, e.g. Xvfb); without one
-// the benchmark reports an error instead of a figure.
+// Cost of drawing a frame in a real window at 1280x720 without vsync: a city of box
+// buildings (state.range(0) of them) seen by a camera turning above it, and the windowed
+// game's own frames of career level 5. On a machine without GPU this measures the software
+// rasteriser (LP_NUM_THREADS sets its threads). Needs a display (DISPLAY, e.g. Xvfb);
+// without one the benchmarks report an error instead of a figure.
 
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
@@ -10,15 +11,22 @@
 #include <memory>
 #include <string>
 
+#include "GameplayBench.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/FontAtlas.h"
 #include "engine/render/RenderQueue.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/UiPainter.h"
 #include "engine/render/gl/GlRenderer.h"
+#include "engine/platform/InputBindings.h"
+#include "engine/script/InputScript.h"
+#include "engine/ui/UiSystem.h"
+#include "state/GameConstants.h"
 
 namespace {
 
@@ -80,6 +88,84 @@ void BM_DrawCity(benchmark::State& state) {
 // Buildings, shadow map off or on.
 BENCHMARK(BM_DrawCity)->Args({2000, 0})->Args({4000, 0})->Args({2000, 1})
     ->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+// What the windowed game draws in career level 5 won by its flame-thrower script: the
+// mission steps at 60 frames a second and every fourth frame is drawn as the game draws
+// it (the main camera's view, the interface over it, shown), so that every repetition
+// draws the same frames: the run down the avenue, the flames, both fights, the panels.
+// The script leaves the tutorial panel up over the middle of the view (state.range(0) 0);
+// with 1 a click closes it first, and the whole view is drawn.
+void BM_DrawLevel5(benchmark::State& state) {
+    Log::setEchoToStderr(false);
+    constexpr int kWidth = 1280, kHeight = 720, kStepsPerDraw = 4;
+    constexpr double kFrame = 1.0 / 60;
+    Window::Options wo;
+    wo.vsync = false;
+    std::string error;
+    std::unique_ptr<Window> window = Window::open(wo, error);
+    if (!window) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    if (window->drawableWidth() != kWidth || window->drawableHeight() != kHeight) {
+        state.SkipWithError("the window is not 1280x720");
+        return;
+    }
+    const std::unique_ptr<FontAtlas> font = FontAtlas::load(FontAtlas::defaultFontPath());
+    {
+        gl::GlRenderer gl(*font, {.shadows = false});
+        UiPainter painter(*font);
+        bench::TempSettings temp;
+        GameConstants::resetForTests();
+        GameConstants::activeMode = 1;
+        GameConstants::activeLevel = 5;
+        GameConstants::activeCharacter = 1;
+        auto world = bench::makeWorld(temp.settings);
+        const InputNames names =
+            InputBindings::fromFile(bench::assetsDir() / "config" / "bindings.json").names();
+        world->system<Input>().addSource(
+            InputScript::load(*world, bench::assetsDir() / "scripts" / "level5-flames.txt", names));
+        if (state.range(0) != 0)
+            world->system<Input>().addSource(std::make_shared<InputScript>(
+                *world, "0.2 click Canvas/Tutorial/OkButton\n", "closing the tutorial", names));
+        world->system<SceneManager>().loadSceneNow("GamePlay");
+        RenderQueue queue;
+        UiDrawList ui;
+        int uiQuads = 0;
+        const auto draw = [&] {
+            window->pollEvents();
+            if (const Camera* c = Camera::main(*world)) queue.collect(*world, *c, kFrame * kStepsPerDraw);
+            ui.clear();
+            painter.paint(*world, {}, ui);
+            gl.drawScene(queue, kWidth, kHeight, {&ui, kWidth, kHeight});
+            gl.drawUi(ui, kWidth, kHeight, kWidth, kHeight);
+            window->swapBuffers();
+            uiQuads = ui.quadCount();
+        };
+        world->frame(kFrame);
+        draw();  // shaders built for the first views
+        for (auto _ : state) {
+            state.PauseTiming();
+            for (int i = 0; i < kStepsPerDraw; ++i) {
+                world->system<UiSystem>().setScreenSize(kWidth, kHeight);
+                if (Camera* c = Camera::main(*world)) c->aspect = static_cast<float>(kWidth) / kHeight;
+                world->frame(kFrame);
+            }
+            if (world->quitRequested()) {
+                state.SkipWithError("the mission ended before the last frame");
+                break;
+            }
+            state.ResumeTiming();
+            draw();
+        }
+        glFinish();
+        state.counters["drawn"] = static_cast<double>(queue.renderersSeen);
+        state.counters["ui_quads"] = uiQuads;
+        state.SetLabel(gl::GlRenderer::deviceName());
+    }
+}
+// 28 s of the 30 s the script plays.
+BENCHMARK(BM_DrawLevel5)->Arg(0)->Arg(1)->Iterations(420)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

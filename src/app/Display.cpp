@@ -70,7 +70,7 @@ void Display::draw(World& world, float dt, const std::vector<UiDisc>& overlay) {
         queue_.projection = Matrix4::perspective(60, static_cast<float>(w) / static_cast<float>(std::max(1, h)), 0.3f, 1000);
         queue_.fogColor = queue_.sky.horizon;
     }
-    gl_->drawScene(queue_, w, h);
+    // The interface first, so that the view can leave out what its panels hide.
     ui_.clear();
     UiPointer pointer;
     pointer.present = window_->pointerInside();
@@ -78,6 +78,7 @@ void Display::draw(World& world, float dt, const std::vector<UiDisc>& overlay) {
     pointer.held = world.system<Input>().pointerHeld();
     painter_->paint(world, pointer, ui_);
     painter_->paintDiscs(overlay, ui_);
+    gl_->drawScene(queue_, w, h, {&ui_, w, h});
     gl_->drawUi(ui_, w, h, w, h);
 }
 

@@ -46,7 +46,6 @@ inline constexpr FrameSlot kAnimation{FramePhase::AfterUpdate, 0, "animation"};
 inline constexpr FrameSlot kAnimatorIK{FramePhase::Late, 0, "animator IK"};
 inline constexpr FrameSlot kNavigation{FramePhase::Late, 10, "navigation"};
 inline constexpr FrameSlot kTweens{FramePhase::Late, 20, "tweens"};
-inline constexpr FrameSlot kVisibility{FramePhase::Late, 90, "visibility"};
 inline constexpr FrameSlot kDestroy{FramePhase::EndOfFrame, 0, "removal of destroyed objects"};
 // After removal, so a load replaces a scene that has finished its frame.
 inline constexpr FrameSlot kSceneLoad{FramePhase::EndOfFrame, 10, "scene load"};

@@ -143,12 +143,13 @@ Mesh Mesh::plane() {
     return m;
 }
 
-Mesh Mesh::of(RenderShape shape) {
+Mesh Mesh::of(RenderShape shape, MeshDetail detail) {
+    const bool coarse = detail == MeshDetail::Coarse;
     switch (shape) {
         case RenderShape::Box: return box();
-        case RenderShape::Sphere: return sphere();
-        case RenderShape::Capsule: return capsule();
-        case RenderShape::Cylinder: return cylinder();
+        case RenderShape::Sphere: return coarse ? sphere(12, 6) : sphere();
+        case RenderShape::Capsule: return coarse ? capsule(10, 3) : capsule();
+        case RenderShape::Cylinder: return coarse ? cylinder(12) : cylinder();
         case RenderShape::Plane: return plane();
     }
     return box();

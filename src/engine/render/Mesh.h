@@ -12,6 +12,11 @@
 
 namespace ember {
 
+// How finely round shapes are cut. Coarse has about a quarter of the triangles, for shapes
+// a few pixels across, where the facets are smaller than a pixel; boxes and planes are the
+// same at both.
+enum class MeshDetail { Full, Coarse };
+
 struct MeshVertex {
     Vector3 position;
     Vector3 normal;
@@ -30,7 +35,7 @@ class Mesh {
     static Mesh cylinder(int segments = 24);
     // The top face of the unit box (y = 0), facing up.
     static Mesh plane();
-    static Mesh of(RenderShape shape);
+    static Mesh of(RenderShape shape, MeshDetail detail = MeshDetail::Full);
 
     int triangleCount() const { return static_cast<int>(indices.size() / 3); }
 

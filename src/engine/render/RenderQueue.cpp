@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/ParticleSystem.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Frustum.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
@@ -143,21 +144,21 @@ void RenderQueue::collect(World& world, const Camera& camera, float dt) {
     // Half the view is hidden by haze at about a third of the far plane.
     fogDensity = 0.83f / (0.3f * std::max(1.0f, farPlane));
 
-    if (RenderSystem* rs = world.findSystem<RenderSystem>())
-        for (const Renderer* r : rs->renderers()) {
-            if (!r->isActiveAndEnabled()) continue;
-            if (!r->isVisible()) {
-                ++renderersCulled;
+    // The one culling pass of a drawn frame, against the view drawn.
+    seen_.clear();
+    if (RenderSystem* rs = world.findSystem<RenderSystem>()) {
+        const int enabled = rs->renderersIn(Frustum(projection * view), seen_);
+        renderersSeen = static_cast<int>(seen_.size());
+        renderersCulled = enabled - renderersSeen;
+    }
+    for (const Renderer* r : seen_) {
+        if (r->shape == RenderShape::Capsule)
+            if (const Animator* a = r->gameObject().getComponentInParent<Animator>()) {
+                addCharacter(*r, *a, dt);
                 continue;
             }
-            ++renderersSeen;
-            if (r->shape == RenderShape::Capsule)
-                if (const Animator* a = r->gameObject().getComponentInParent<Animator>()) {
-                    addCharacter(*r, *a, dt);
-                    continue;
-                }
-            addShape(r->shape, {shapeMatrix(*r), r->color, r->getFloat("_Emission")});
-        }
+        addShape(r->shape, {shapeMatrix(*r), r->color, r->getFloat("_Emission")});
+    }
     // Near first, so that hidden fragments fail the depth test before they are shaded.
     for (auto& list : opaque)
         std::sort(list.begin(), list.end(), [this](const ShapeInstance& a, const ShapeInstance& b) {

@@ -2,8 +2,7 @@
 // What one frame draws, gathered from a world for its main camera without any drawing API:
 // shapes grouped by kind for instanced drawing, characters as posed figures, transparent
 // shapes sorted back to front, line ribbons facing the camera, particles as sprites, and
-// the sky. Only renderers the engine marked visible this frame are taken, so the game's
-// isVisible() and what is drawn agree.
+// the sky. Renderers are culled here, once, against the camera's view.
 
 #include <array>
 #include <unordered_map>
@@ -96,6 +95,7 @@ class RenderQueue {
         float groundSpeed = 0;  // smoothed
     };
     std::unordered_map<const Animator*, PoseSlot> poses_;
+    std::vector<const Renderer*> seen_;
     long collectCount_ = 0;
 };
 

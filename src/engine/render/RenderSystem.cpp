@@ -7,28 +7,27 @@
 
 namespace ember {
 
-void RenderSystem::updateVisibility() {
-    // One set of planes per camera per frame, not per renderer.
-    views_.clear();
-    for (Camera* c : cameras_) {
+bool RenderSystem::seenByAnyCamera(const Vector3& min, const Vector3& max) {
+    for (const Camera* c : cameras_) {
         if (!c->isActiveAndEnabled()) continue;
-        try {
-            views_.emplace_back(c->projectionMatrix() * c->viewMatrix());
-        } catch (const std::invalid_argument&) {
-            // Reported when the camera was enabled; it sees nothing.
-        }
+        ++boundsTests_;
+        if (c->sees(min, max)) return true;
     }
-    for (Renderer* r : renderers_) {
-        Vector3 min, max;
+    return false;
+}
+
+int RenderSystem::renderersIn(const Frustum& view, std::vector<const Renderer*>& out) {
+    out.clear();
+    int enabled = 0;
+    Vector3 min, max;
+    for (const Renderer* r : renderers_) {
+        if (!r->isActiveAndEnabled()) continue;
+        ++enabled;
+        ++boundsTests_;
         r->bounds(min, max);
-        bool seen = false;
-        for (const Frustum& f : views_)
-            if (f.intersects(min, max)) {
-                seen = true;
-                break;
-            }
-        r->visible_ = seen;
+        if (view.intersects(min, max)) out.push_back(r);
     }
+    return enabled;
 }
 
 }  // namespace ember

@@ -1,7 +1,10 @@
 #pragma once
-// Cameras and renderers of one world; after each frame's late update it works out which
-// renderers an active camera sees. Windowed drawing will hang off this system.
+// Cameras and renderers of one world. Nothing here runs by itself each frame: a headless
+// run never works out what a camera sees. The windowed drawing culls once a drawn frame
+// against the camera it draws (renderersIn), and game code that asks whether a renderer
+// is in view gets the answer of that moment (Renderer::isVisible).
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/World.h"
@@ -14,22 +17,27 @@ class Renderer;
 
 class RenderSystem final : public WorldSystem {
   public:
-    explicit RenderSystem(World& world) : world_(world) {
-        world.addFrameStep(frame::kVisibility, [this](float) { updateVisibility(); });
-    }
-    void updateVisibility();
+    explicit RenderSystem(World&) {}
 
     const std::vector<Camera*>& cameras() const { return cameras_; }
     const std::vector<Renderer*>& renderers() const { return renderers_; }
+
+    // Whether an active, enabled camera sees any part of the world-space box now.
+    bool seenByAnyCamera(const Vector3& min, const Vector3& max);
+    // The enabled renderers whose bounds may lie inside `view`, in the order they were
+    // enabled, into `out` (emptied first); returns how many enabled renderers there are.
+    int renderersIn(const Frustum& view, std::vector<const Renderer*>& out);
+
+    // Bounds tested against a view since the world began: what the culling has cost.
+    std::int64_t boundsTests() const { return boundsTests_; }
 
   private:
     friend class Camera;
     friend class Renderer;
 
-    World& world_;
     std::vector<Camera*> cameras_;
     std::vector<Renderer*> renderers_;
-    std::vector<Frustum> views_;  // of the last visibility pass, kept for its room
+    std::int64_t boundsTests_ = 0;
 };
 
 }  // namespace ember

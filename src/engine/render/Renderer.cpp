@@ -45,13 +45,19 @@ void Renderer::bounds(Vector3& min, Vector3& max) const {
     max = c + e;
 }
 
+bool Renderer::isVisible() const {
+    if (!isActiveAndEnabled()) return false;
+    Vector3 min, max;
+    bounds(min, max);
+    return world().system<RenderSystem>().seenByAnyCamera(min, max);
+}
+
 void Renderer::onEnable() {
     auto& list = world().system<RenderSystem>().renderers_;
     if (std::find(list.begin(), list.end(), this) == list.end()) list.push_back(this);
 }
 
 void Renderer::onDisable() {
-    visible_ = false;
     if (RenderSystem* rs = world().findSystem<RenderSystem>()) std::erase(rs->renderers_, this);
 }
 

@@ -4,8 +4,9 @@
 // a character figure posed from the animator's parameters (see CharacterPose).
 // Material properties: "_Color" is `color`; other colours and floats live in `properties`
 // (scene data "properties": {"floats": {"_Emission": 1}}). Drawing reads "_Emission" (0 lit,
-// 1 glowing in its own colour); an alpha below 1 in the colour draws it see-through. Visibility is computed every frame, headless too: a renderer is visible
-// when its bounds are inside the view of an active, enabled camera.
+// 1 glowing in its own colour); an alpha below 1 in the colour draws it see-through. A
+// renderer is visible when its bounds are inside the view of an active, enabled camera;
+// that is worked out when asked, never ahead of time (headless runs do no such work).
 
 #include "engine/core/Component.h"
 #include "engine/core/Reflect.h"
@@ -42,17 +43,13 @@ class Renderer : public Component {
     void setFloat(std::string_view name, float value) { properties.setFloat(name, value); }
     float getFloat(std::string_view name) const { return properties.getFloat(name); }
 
-    // As of the end of the last frame; false while disabled or inactive.
-    bool isVisible() const { return visible_ && isActiveAndEnabled(); }
+    // As the cameras are now; false while disabled or inactive.
+    bool isVisible() const;
     // World-space box around the bounds.
     void bounds(Vector3& min, Vector3& max) const;
 
     void onEnable() override;
     void onDisable() override;
-
-  private:
-    friend class RenderSystem;
-    bool visible_ = false;
 };
 
 }  // namespace ember

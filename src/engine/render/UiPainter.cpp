@@ -40,10 +40,9 @@ Color UiPainter::tint(const Color& c, ButtonLook look) {
 }
 
 void UiPainter::paintDiscs(const std::vector<UiDisc>& discs, UiDrawList& out) const {
-    const Vector2 solid = font_.solidUv();
     for (const UiDisc& d : discs) {
         const Rect r{d.centre.x - d.radius, d.centre.y - d.radius, d.radius * 2, d.radius * 2};
-        out.quad(r, d.color, solid, solid, nullptr, d.ring ? UiFill::Ring : UiFill::Disc);
+        out.flat(r, d.color, d.ring ? UiFill::Ring : UiFill::Disc);
         if (d.label.empty()) continue;
         const float size = d.radius * 0.6f;
         const Rect box{d.centre.x - d.radius * 2, d.centre.y - size, d.radius * 4, size * 2};
@@ -110,7 +109,6 @@ void UiPainter::paintTree(const GameObject& o, const Rect& parent, float scale, 
 
 void UiPainter::paintGraphic(const Graphic& g, const Rect& r, float scale, float sliderFill,
                              const Color& color) {
-    const Vector2 solid = font_.solidUv();
     if (const auto* text = dynamic_cast<const Text*>(&g)) {
         const float size = static_cast<float>(text->fontSize) * scale;
         for (const FontAtlas::PlacedGlyph& p : font_.layout(text->text, size, r, text->alignment))
@@ -123,7 +121,7 @@ void UiPainter::paintGraphic(const Graphic& g, const Rect& r, float scale, float
         if (tex && tex->valid())
             out_->quad(r, color, {0, 0}, {1, 1}, tex);  // rows bottom-up, as the screen
         else
-            out_->quad(r, color, solid, solid);
+            out_->flat(r, color);
         return;
     }
     const auto* image = dynamic_cast<const Image*>(&g);
@@ -131,16 +129,10 @@ void UiPainter::paintGraphic(const Graphic& g, const Rect& r, float scale, float
     float amount = image->fillAmount();
     if (sliderFill >= 0 && image->fillMethod != FillMethod::None) amount = sliderFill;
     switch (image->fillMethod) {
-        case FillMethod::None: out_->quad(r, color, solid, solid); break;
-        case FillMethod::Horizontal:
-            out_->quad({r.x, r.y, r.width * amount, r.height}, color, solid, solid);
-            break;
-        case FillMethod::Vertical:
-            out_->quad({r.x, r.y, r.width, r.height * amount}, color, solid, solid);
-            break;
-        case FillMethod::Radial360:
-            out_->quad(r, color, solid, solid, nullptr, UiFill::Radial, amount);
-            break;
+        case FillMethod::None: out_->flat(r, color); break;
+        case FillMethod::Horizontal: out_->flat({r.x, r.y, r.width * amount, r.height}, color); break;
+        case FillMethod::Vertical: out_->flat({r.x, r.y, r.width, r.height * amount}, color); break;
+        case FillMethod::Radial360: out_->flat(r, color, UiFill::Radial, amount); break;
     }
 }
 

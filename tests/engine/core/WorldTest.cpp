@@ -87,7 +87,7 @@ TEST_F(WorldTest, AStepAddedWhileItsPhaseRunsJoinsFromTheNextFrame) {
     world.addFrameStep(frame::kNavigation, [&](float) {
         if (added) return;
         added = true;
-        world.addFrameStep(frame::kVisibility, [&](float) { ++late; });
+        world.addFrameStep(frame::kTweens, [&](float) { ++late; });
     });
     world.frame(kFrame);
     EXPECT_EQ(late, 0);

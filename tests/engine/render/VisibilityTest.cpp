@@ -4,6 +4,8 @@
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/RenderQueue.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 
 namespace ember {
@@ -66,6 +68,32 @@ TEST_F(Visibility, AnyActiveCameraCountsAndMainIsTheTaggedOne) {
     EXPECT_NE(&front, nullptr);
     r.setEnabled(false);
     EXPECT_FALSE(r.isVisible());
+}
+
+TEST_F(Visibility, WorkedOutOnlyWhenAskedOrDrawnAndOnceADrawnFrame) {
+    Camera& cam = camera({0, 0, 0});
+    camera({0, 0, 0}, false).transform().setEulerAngles({0, 180, 0});
+    std::vector<Renderer*> rs;
+    for (int i = 0; i < 50; ++i) rs.push_back(&thing("Box", {static_cast<float>(i % 10) * 30 - 150, 0, 20}));
+    rs[3]->setEnabled(false);
+    const RenderSystem& system = world.system<RenderSystem>();
+    // Headless frames test nothing against any view.
+    for (int i = 0; i < 10; ++i) world.frame(1.0 / 60);
+    EXPECT_EQ(system.boundsTests(), 0);
+
+    // A drawn frame culls each enabled renderer once, against the camera it draws.
+    RenderQueue queue;
+    queue.collect(world, cam, 1.0f / 60);
+    EXPECT_EQ(system.boundsTests(), 49);
+    EXPECT_EQ(queue.renderersSeen + queue.renderersCulled, 49);
+    EXPECT_EQ(queue.renderersSeen, 5) << "the row straight ahead";
+
+    // A question is answered as the cameras are now, by each camera in turn.
+    rs[0]->transform().setPosition({0, 0, -20});
+    EXPECT_TRUE(rs[0]->isVisible()) << "seen by the camera looking back";
+    EXPECT_EQ(system.boundsTests(), 49 + 2);
+    cam.transform().setPosition({-150, 0, 0});
+    EXPECT_TRUE(rs[10]->isVisible());
 }
 
 TEST_F(Visibility, ViewportPointOfTheViewCentre) {

@@ -16,64 +16,108 @@ constexpr GLsizei kInstanceStride = sizeof(ShapeInstance);
 constexpr std::size_t kColorOffset = offsetof(ShapeInstance, color),
                       kEmissionOffset = offsetof(ShapeInstance, emission);
 
+// Round shapes whose radius on screen is under this many pixels are drawn coarse: their
+// facets then stay under half a pixel deep.
+constexpr float kCoarseBelowPixels = 10;
+
 const Vector3 kSun = Vector3{-0.35f, 0.8f, -0.5f}.normalized();
 
-// Shared by the lit shapes: fog and the sun.
-const char* kShapeVertex = R"(#version 330 core
+// The lit shapes: the sun and the sky's light per corner, fog per pixel, in variants that
+// a software rasteriser tells apart by what it must interpolate across each triangle:
+// FLAT_FACES for shapes whose faces are flat (boxes, planes: the colour is one per face),
+// SEE_THROUGH for the shapes that carry an alpha, SHADOWS to keep the sun's share apart and
+// dim it where the shadow map says. Without the last two an opaque box interpolates the
+// camera vector alone and does no more per pixel than the fog.
+const char* kShapeVertex = R"(
+#ifdef FLAT_FACES
+#define FACE flat
+#else
+#define FACE
+#endif
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in mat4 aModel;
 layout(location = 6) in vec4 aColor;
 layout(location = 7) in float aEmission;
 uniform mat4 uViewProj;
-uniform mat4 uLightViewProj;
+uniform vec3 uCamera;
 uniform vec3 uSun;
 uniform vec3 uSkyAmbient;
 uniform vec3 uGroundAmbient;
-out vec3 vWorld;
-out vec4 vColor;
-out vec3 vAmbient;
-out vec3 vSunLight;
+out vec3 vFromCamera;
+// Lit, or with SHADOWS the part the sun does not light.
+#ifdef SEE_THROUGH
+FACE out vec4 vColor;
+#else
+FACE out vec3 vColor;
+#endif
+#ifdef SHADOWS
+uniform mat4 uLightViewProj;
+FACE out vec3 vSunLit;
 out vec4 vLight;
+#endif
 void main() {
     vec4 world = aModel * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
+    vFromCamera = world.xyz - uCamera;
     // Lit per corner: the shapes are flat or smooth, so per pixel would add little.
     vec3 n = normalize(transpose(inverse(mat3(aModel))) * aNormal);
     float lit = max(dot(n, uSun), 0.0);
     vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
     float glow = clamp(aEmission, 0.0, 1.0);
-    vAmbient = mix(ambient, vec3(1.0), glow);
-    vSunLight = vec3(1.0, 0.96, 0.88) * lit * (1.0 - glow);
-    vColor = aColor;
+    vec3 sunLit = aColor.rgb * vec3(1.0, 0.96, 0.88) * lit * (1.0 - glow);
+    vec3 c = aColor.rgb * mix(ambient, vec3(1.0), glow);
+#ifdef SHADOWS
+    vSunLit = sunLit;
     vLight = uLightViewProj * world;
+#else
+    c += sunLit;
+#endif
+#ifdef SEE_THROUGH
+    vColor = vec4(c, aColor.a);
+#else
+    vColor = c;
+#endif
     gl_Position = uViewProj * world;
 }
 )";
 
-const char* kShapeFragment = R"(#version 330 core
-in vec3 vWorld;
-in vec4 vColor;
-in vec3 vAmbient;
-in vec3 vSunLight;
-in vec4 vLight;
-uniform vec3 uCamera;
+const char* kShapeFragment = R"(
+#ifdef FLAT_FACES
+#define FACE flat
+#else
+#define FACE
+#endif
+in vec3 vFromCamera;
+#ifdef SEE_THROUGH
+FACE in vec4 vColor;
+#else
+FACE in vec3 vColor;
+#endif
 uniform vec3 uFogColor;
 uniform float uFogDensity;
+#ifdef SHADOWS
+FACE in vec3 vSunLit;
+in vec4 vLight;
 uniform sampler2DShadow uShadow;
-uniform int uShadows;
+#endif
 out vec4 fragColor;
 void main() {
+    vec3 c = vColor.rgb;
+#ifdef SHADOWS
     float shade = 1.0;
-    if (uShadows != 0) {
-        vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
-        if (p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0)
-            shade = mix(0.25, 1.0, texture(uShadow, vec3(p.xy, p.z - 0.002)));
-    }
-    vec3 c = vColor.rgb * (vAmbient + vSunLight * shade);
-    float d = length(vWorld - uCamera) * uFogDensity;
-    c = mix(uFogColor, c, exp(-d * d));
+    vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
+    if (p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0)
+        shade = mix(0.25, 1.0, texture(uShadow, vec3(p.xy, p.z - 0.002)));
+    c += vSunLit * shade;
+#endif
+    // Exponential-squared fog needs the squared distance only: no square root.
+    float dd = dot(vFromCamera, vFromCamera) * (uFogDensity * uFogDensity);
+    c = mix(uFogColor, c, exp(-dd));
+#ifdef SEE_THROUGH
     fragColor = vec4(c, vColor.a);
+#else
+    fragColor = vec4(c, 1.0);
+#endif
 }
 )";
 
@@ -91,39 +135,56 @@ void main() {}
 // One triangle over the whole screen at the far plane; drawn after the opaque shapes, so
 // only uncovered pixels run it. Points of the far plane share one clip w, so the view ray
 // can be worked out per corner and interpolated.
-const char* kSkyVertex = R"(#version 330 core
+// Drawn in two parts split at the horizon by a clip distance: above it with CLOUDS, below
+// it without their texture, which would only be faded to nothing there. Both parts clip
+// the same corners at the same line, so every pixel is drawn once.
+const char* kSkyVertex = R"(
 uniform mat4 uInvViewProj;
 uniform vec3 uCamera;
+uniform vec2 uTurn;  // cosine and sine of the sky's rotation
 out vec3 vRay;
+#ifdef CLOUDS
+out vec2 vTurned;  // the ray across, turned with the sky, at the clouds' scale
+#endif
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
     vec4 far = uInvViewProj * vec4(p, 1.0, 1.0);
     vRay = far.xyz / far.w - uCamera;
+#ifdef CLOUDS
+    vTurned = vec2(uTurn.x * vRay.x - uTurn.y * vRay.z, uTurn.y * vRay.x + uTurn.x * vRay.z) * 0.12;
+    gl_ClipDistance[0] = vRay.y;
+#else
+    gl_ClipDistance[0] = -vRay.y;
+#endif
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
-const char* kSkyFragment = R"(#version 330 core
+// Every pixel the view leaves uncovered runs this, so it does what it can per corner (the
+// clouds' turn) and normalises only what it needs.
+const char* kSkyFragment = R"(
 in vec3 vRay;
+#ifdef CLOUDS
+in vec2 vTurned;
+#endif
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
 uniform vec3 uSun;
-uniform vec2 uTurn;  // cosine and sine of the sky's rotation
 uniform sampler2D uClouds;
 out vec4 fragColor;
 void main() {
-    vec3 dir = normalize(vRay);
-    float up = clamp(dir.y, 0.0, 1.0);
-    vec3 c = mix(uHorizon, uZenith, sqrt(up));
-    if (dir.y < 0.0) c = mix(uHorizon, uHorizon * 0.55, clamp(-dir.y * 3.0, 0.0, 1.0));
-    // Clouds on a high flat layer that turns with the sky's rotation; the sun does not.
-    if (dir.y > 0.02) {
-        vec2 q = dir.xz / dir.y;
-        q = vec2(uTurn.x * q.x - uTurn.y * q.y, uTurn.y * q.x + uTurn.x * q.y) * 0.12;
-        float cloud = smoothstep(0.5, 0.8, texture(uClouds, q).r) * smoothstep(0.02, 0.25, dir.y);
-        c = mix(c, vec3(1.0), cloud * 0.7);
-    }
-    float sun = max(dot(dir, uSun), 0.0);
+    float inv = inversesqrt(dot(vRay, vRay));
+    float y = vRay.y * inv;
+    vec3 c = y >= 0.0 ? mix(uHorizon, uZenith, sqrt(min(y, 1.0)))
+                      : mix(uHorizon, uHorizon * 0.55, min(-y * 3.0, 1.0));
+#ifdef CLOUDS
+    // On a high flat layer that turns with the sky's rotation; the sun does not. They fade
+    // out towards the horizon, gone below 0.02, where q means nothing.
+    vec2 q = vTurned / max(vRay.y, 1e-6);
+    float cloud = smoothstep(0.5, 0.8, texture(uClouds, q).r) * smoothstep(0.02, 0.25, y);
+    c = mix(c, vec3(1.0), cloud * 0.7);
+#endif
+    float sun = max(dot(vRay, uSun) * inv, 0.0);
     float s4 = sun * sun;
     s4 *= s4;
     c += vec3(1.0, 0.9, 0.7) * (smoothstep(0.9975, 0.999, sun) * 2.0 + s4 * s4 * s4 * 0.15);
@@ -172,9 +233,10 @@ in vec4 vColor;
 in vec2 vLocal;
 out vec4 fragColor;
 void main() {
+    // Transparent outside the disc rather than discarded: a shader that can discard has
+    // its depth test after it on the software rasteriser, not before.
     float r = dot(vLocal, vLocal);
-    if (r > 1.0) discard;
-    fragColor = vec4(vColor.rgb, vColor.a * (1.0 - r));
+    fragColor = vec4(vColor.rgb, vColor.a * max(1.0 - r, 0.0));
 }
 )";
 
@@ -201,34 +263,63 @@ void main() {
 }
 )";
 
-const char* kUiFragment = R"(#version 330 core
+// The depth of the opaque quads of the interface, laid before the view is drawn: the view's
+// pixels under a panel then fail their depth test before they are shaded. The quads shrink
+// by a unit on each side, so that no pixel the interface leaves uncovered is ever hidden.
+const char* kCoverVertex = R"(#version 330 core
+layout(location = 0) in vec2 aPosition;
+layout(location = 2) in vec2 aLocal;
+uniform vec2 uScreen;
+void main() {
+    vec2 p = aPosition + (vec2(0.5) - aLocal) * 2.0;
+    gl_Position = vec4(p / uScreen * 2.0 - 1.0, -1.0, 1.0);
+}
+)";
+
+const char* kCoverFragment = R"(#version 330 core
+void main() {}
+)";
+
+// One body for the five looks of interface batches (UiLook), each built with its own
+// LOOK_ define, so that a flat panel costs a colour write and nothing else.
+const char* kUiFragment = R"(
 in vec2 vUv;
 in vec2 vLocal;
 in vec4 vColor;
 flat in int vFill;
 in float vAmount;
 uniform sampler2D uTexture;
-uniform int uFont;
 out vec4 fragColor;
 void main() {
+#if defined(LOOK_FLAT) || defined(LOOK_OPAQUE)
+    fragColor = vColor;
+#elif defined(LOOK_GLYPHS)
+    fragColor = vec4(vColor.rgb, vColor.a * texture(uTexture, vUv).r);
+#elif defined(LOOK_PICTURE)
+    fragColor = texture(uTexture, vUv) * vColor;
+#else
     vec2 c = vLocal - 0.5;
     float alpha = 1.0;
     if (vFill == 1) {
         // Clockwise from twelve o'clock.
         float t = fract(atan(c.x, c.y) / 6.28318530718 + 1.0);
         if (t > vAmount) discard;
-    } else if (vFill >= 2) {
+    } else {
         float r = length(c) * 2.0;
         float w = fwidth(r);
         alpha = 1.0 - smoothstep(1.0 - w, 1.0, r);
         if (vFill == 3) alpha *= smoothstep(0.7 - w, 0.7, r);
         if (alpha <= 0.0) discard;
     }
-    vec4 t = texture(uTexture, vUv);
-    vec4 base = uFont != 0 ? vec4(1.0, 1.0, 1.0, t.r) : t;
-    fragColor = base * vColor * vec4(1.0, 1.0, 1.0, alpha);
+    fragColor = vColor * vec4(1.0, 1.0, 1.0, alpha);
+#endif
 }
 )";
+
+// A shader body after the version line and the defines that pick its variant.
+std::string source(const char* defines, const char* body) {
+    return std::string("#version 330 core\n") + defines + body;
+}
 
 // A float attribute of the bound buffer; a divisor of 1 steps it once an instance.
 void floatAttribute(GLuint location, GLint size, GLsizei stride, std::size_t offset, GLuint divisor = 0) {
@@ -265,12 +356,19 @@ GlRenderer::GlRenderer(const FontAtlas& font, Options options) : font_(font), op
         throw std::runtime_error("OpenGL 3.3 is needed, the driver offers " +
                                  std::to_string(epoxy_gl_version() / 10) + "." +
                                  std::to_string(epoxy_gl_version() % 10));
-    shapes_ = std::make_unique<GlProgram>("shape", kShapeVertex, kShapeFragment);
     depth_ = std::make_unique<GlProgram>("shadow", kDepthVertex, kDepthFragment);
-    sky_ = std::make_unique<GlProgram>("sky", kSkyVertex, kSkyFragment);
+    for (bool clouds : {false, true}) {
+        const char* defines = clouds ? "#define CLOUDS\n" : "";
+        sky_[clouds ? 1 : 0] = std::make_unique<GlProgram>("sky", source(defines, kSkyVertex).c_str(),
+                                                            source(defines, kSkyFragment).c_str());
+    }
     lines_ = std::make_unique<GlProgram>("line", kLineVertex, kLineFragment);
     particles_ = std::make_unique<GlProgram>("particle", kParticleVertex, kParticleFragment);
-    ui_ = std::make_unique<GlProgram>("interface", kUiVertex, kUiFragment);
+    const char* looks[] = {"#define LOOK_FLAT\n", "#define LOOK_SHAPED\n", "#define LOOK_GLYPHS\n",
+                           "#define LOOK_PICTURE\n", "#define LOOK_OPAQUE\n"};
+    for (std::size_t i = 0; i < ui_.size(); ++i)
+        ui_[i] = std::make_unique<GlProgram>("interface", kUiVertex, source(looks[i], kUiFragment).c_str());
+    cover_ = std::make_unique<GlProgram>("interface cover", kCoverVertex, kCoverFragment);
     buildMeshes();
     buildClouds();
     glGenVertexArrays(1, &emptyVao_);
@@ -328,16 +426,25 @@ GlRenderer::GlRenderer(const FontAtlas& font, Options options) : font_(font), op
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         if (!complete) options_.shadows = false;  // lit without shadows rather than not at all
     }
+    const std::string shadows = options_.shadows ? "#define SHADOWS\n" : "";
+    const auto shapeProgram = [&](const std::string& defines) {
+        return std::make_unique<GlProgram>("shape", source(defines.c_str(), kShapeVertex).c_str(),
+                                           source(defines.c_str(), kShapeFragment).c_str());
+    };
+    flatShapes_ = shapeProgram(shadows + "#define FLAT_FACES\n");
+    roundShapes_ = shapeProgram(shadows);
+    seeThrough_ = shapeProgram(shadows + "#define SEE_THROUGH\n");
     glBindTexture(GL_TEXTURE_2D, 0);
 }
 
 GlRenderer::~GlRenderer() {
-    for (ShapeMesh& m : meshes_) {
-        glDeleteBuffers(1, &m.vertices);
-        glDeleteBuffers(1, &m.indices);
-        glDeleteBuffers(1, &m.instances);
-        glDeleteVertexArrays(1, &m.vao);
-    }
+    for (auto& levels : meshes_)
+        for (ShapeMesh& m : levels) {
+            glDeleteBuffers(1, &m.vertices);
+            glDeleteBuffers(1, &m.indices);
+            glDeleteBuffers(1, &m.instances);
+            glDeleteVertexArrays(1, &m.vao);
+        }
     const GLuint buffers[] = {lineVbo_, particleVbo_, uiVbo_};
     glDeleteBuffers(3, buffers);
     const GLuint arrays[] = {emptyVao_, lineVao_, particleVao_, uiVao_};
@@ -395,26 +502,50 @@ void GlRenderer::buildClouds() {
 }
 
 void GlRenderer::buildMeshes() {
+    for (int s = 0; s < kRenderShapeCount; ++s)
+        for (std::size_t level = 0; level < kDetailLevels; ++level) {
+            const Mesh mesh = Mesh::of(static_cast<RenderShape>(s), static_cast<MeshDetail>(level));
+            ShapeMesh& m = meshes_[static_cast<std::size_t>(s)][level];
+            glGenVertexArrays(1, &m.vao);
+            glGenBuffers(1, &m.vertices);
+            glGenBuffers(1, &m.indices);
+            glGenBuffers(1, &m.instances);
+            glBindVertexArray(m.vao);
+            glBindBuffer(GL_ARRAY_BUFFER, m.vertices);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshVertex)),
+                         mesh.vertices.data(), GL_STATIC_DRAW);
+            floatAttribute(0, 3, sizeof(MeshVertex), offsetof(MeshVertex, position));
+            floatAttribute(1, 3, sizeof(MeshVertex), offsetof(MeshVertex, normal));
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
+                         mesh.indices.data(), GL_STATIC_DRAW);
+            m.indexCount = static_cast<GLsizei>(mesh.indices.size());
+            glBindBuffer(GL_ARRAY_BUFFER, m.instances);
+            instanceAttributes();
+            glBindVertexArray(0);
+        }
+}
+
+void GlRenderer::splitByDetail(const RenderQueue& q, int height) {
+    // A shape's radius on screen in pixels is its half size over its distance, times this.
+    const float pixelsPerSlope = q.projection.row(1).y * static_cast<float>(height) * 0.5f;
     for (int s = 0; s < kRenderShapeCount; ++s) {
-        const Mesh mesh = Mesh::of(static_cast<RenderShape>(s));
-        ShapeMesh& m = meshes_[static_cast<std::size_t>(s)];
-        glGenVertexArrays(1, &m.vao);
-        glGenBuffers(1, &m.vertices);
-        glGenBuffers(1, &m.indices);
-        glGenBuffers(1, &m.instances);
-        glBindVertexArray(m.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, m.vertices);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshVertex)),
-                     mesh.vertices.data(), GL_STATIC_DRAW);
-        floatAttribute(0, 3, sizeof(MeshVertex), offsetof(MeshVertex, position));
-        floatAttribute(1, 3, sizeof(MeshVertex), offsetof(MeshVertex, normal));
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
-                     mesh.indices.data(), GL_STATIC_DRAW);
-        m.indexCount = static_cast<GLsizei>(mesh.indices.size());
-        glBindBuffer(GL_ARRAY_BUFFER, m.instances);
-        instanceAttributes();
-        glBindVertexArray(0);
+        const auto shape = static_cast<RenderShape>(s);
+        auto& levels = byDetail_[static_cast<std::size_t>(s)];
+        for (auto& l : levels) l.clear();
+        const std::vector<ShapeInstance>& list = q.shapes(shape);
+        if (shape == RenderShape::Box || shape == RenderShape::Plane) {
+            levels[0] = list;
+            continue;
+        }
+        for (const ShapeInstance& i : list) {
+            const Matrix4& m = i.model;
+            const float size = std::max({m.column(0).xyz().magnitude(), m.column(1).xyz().magnitude(),
+                                         m.column(2).xyz().magnitude()});
+            const float distance = (m.translation() - q.cameraPosition).magnitude();
+            const bool small = size * 0.5f * pixelsPerSlope < kCoarseBelowPixels * distance;
+            levels[small ? 1 : 0].push_back(i);  // near first stays near first
+        }
     }
 }
 
@@ -429,16 +560,18 @@ void GlRenderer::uploadInstances(ShapeMesh& m, const ShapeInstance* data, std::s
     glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, data);
 }
 
-void GlRenderer::drawOpaque(GlProgram& program, const RenderQueue& q) {
-    program.use();
-    for (int s = 0; s < kRenderShapeCount; ++s) {
-        const auto& list = q.shapes(static_cast<RenderShape>(s));
-        if (list.empty()) continue;
-        ShapeMesh& m = meshes_[static_cast<std::size_t>(s)];
-        glBindVertexArray(m.vao);
-        glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr,
-                                static_cast<GLsizei>(list.size()));
-    }
+void GlRenderer::drawOpaque(GlProgram& flat, GlProgram& round) {
+    for (std::size_t s = 0; s < meshes_.size(); ++s)
+        for (std::size_t level = 0; level < kDetailLevels; ++level) {
+            const auto& list = byDetail_[s][level];
+            if (list.empty()) continue;
+            const auto shape = static_cast<RenderShape>(s);
+            (shape == RenderShape::Box || shape == RenderShape::Plane ? flat : round).use();
+            ShapeMesh& m = meshes_[s][level];
+            glBindVertexArray(m.vao);
+            glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr,
+                                    static_cast<GLsizei>(list.size()));
+        }
 }
 
 void GlRenderer::drawShadowMap(const RenderQueue& q, Matrix4& lightViewProj) {
@@ -468,7 +601,7 @@ void GlRenderer::drawShadowMap(const RenderQueue& q, Matrix4& lightViewProj) {
     depth_->use();
     setMatrix(*depth_, "uLightViewProj", lightViewProj);
     glDisable(GL_CULL_FACE);  // planes and thin walls cast from both sides
-    drawOpaque(*depth_, q);
+    drawOpaque(*depth_, *depth_);
     glEnable(GL_CULL_FACE);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -485,10 +618,33 @@ void GlRenderer::setSceneUniforms(GlProgram& p, const RenderQueue& q, const Matr
     setRgb(p, "uSkyAmbient", q.sky.zenith * 0.55f + Color{0.1f, 0.1f, 0.1f, 0});
     setRgb(p, "uGroundAmbient", Color{0.22f, 0.2f, 0.18f, 1});
     glUniform1i(p.uniform("uShadow"), 0);
-    glUniform1i(p.uniform("uShadows"), options_.shadows ? 1 : 0);
 }
 
-void GlRenderer::drawScene(const RenderQueue& q, int width, int height) {
+void GlRenderer::uploadUi(const UiDrawList& ui) {
+    glBindVertexArray(uiVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(ui.vertices.size() * sizeof(UiVertex)),
+                 ui.vertices.data(), GL_STREAM_DRAW);
+}
+
+void GlRenderer::drawCover(const Cover& cover) {
+    if (!cover.ui || cover.ui->vertices.empty()) return;
+    uploadUi(*cover.ui);
+    cover_->use();
+    glUniform2f(cover_->uniform("uScreen"), static_cast<float>(std::max(1, cover.width)),
+                static_cast<float>(std::max(1, cover.height)));
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glDepthFunc(GL_ALWAYS);
+    for (const UiBatch& b : cover.ui->batches)
+        if (b.look == UiLook::Opaque)
+            glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+}
+
+void GlRenderer::drawScene(const RenderQueue& q, int width, int height, const Cover& cover) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
@@ -498,20 +654,23 @@ void GlRenderer::drawScene(const RenderQueue& q, int width, int height) {
     glDisable(GL_BLEND);
 
     // Once a frame, for the shadow map and the view alike.
-    for (int s = 0; s < kRenderShapeCount; ++s) {
-        const auto& list = q.shapes(static_cast<RenderShape>(s));
-        uploadInstances(meshes_[static_cast<std::size_t>(s)], list.data(), list.size());
-    }
+    splitByDetail(q, height);
+    for (std::size_t s = 0; s < meshes_.size(); ++s)
+        for (std::size_t level = 0; level < kDetailLevels; ++level)
+            uploadInstances(meshes_[s][level], byDetail_[s][level].data(), byDetail_[s][level].size());
     Matrix4 lightViewProj;
     if (options_.shadows) drawShadowMap(q, lightViewProj);
 
     glViewport(0, 0, width, height);
-    glClearColor(q.fogColor.r, q.fogColor.g, q.fogColor.b, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // No colour clear: the sky, drawn wherever nothing else is, writes every pixel the view
+    // and the interface's cover leave (the cover's are the interface's).
+    glClear(GL_DEPTH_BUFFER_BIT);
+    drawCover(cover);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-    setSceneUniforms(*shapes_, q, lightViewProj);
-    drawOpaque(*shapes_, q);
+    for (GlProgram* p : {flatShapes_.get(), roundShapes_.get(), seeThrough_.get()})
+        setSceneUniforms(*p, q, lightViewProj);
+    drawOpaque(*flatShapes_, *roundShapes_);
     drawSky(q);
     drawTransparent(q);
     drawLines(q);
@@ -520,21 +679,26 @@ void GlRenderer::drawScene(const RenderQueue& q, int width, int height) {
 }
 
 void GlRenderer::drawSky(const RenderQueue& q) {
-    sky_->use();
-    setMatrix(*sky_, "uInvViewProj", (q.projection * q.view).inverse());
-    setVec3(*sky_, "uCamera", q.cameraPosition);
-    setRgb(*sky_, "uZenith", q.sky.zenith);
-    setRgb(*sky_, "uHorizon", q.sky.horizon);
-    setVec3(*sky_, "uSun", kSun);
+    const Matrix4 invViewProj = (q.projection * q.view).inverse();
     const float turn = q.sky.rotation * math::kDeg2Rad;
-    glUniform2f(sky_->uniform("uTurn"), std::cos(turn), std::sin(turn));
-    glUniform1i(sky_->uniform("uClouds"), 1);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, cloudTexture_);
     glActiveTexture(GL_TEXTURE0);
     glDepthMask(GL_FALSE);
+    glEnable(GL_CLIP_DISTANCE0);
     glBindVertexArray(emptyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    for (auto& sky : sky_) {
+        sky->use();
+        setMatrix(*sky, "uInvViewProj", invViewProj);
+        setVec3(*sky, "uCamera", q.cameraPosition);
+        setRgb(*sky, "uZenith", q.sky.zenith);
+        setRgb(*sky, "uHorizon", q.sky.horizon);
+        setVec3(*sky, "uSun", kSun);
+        glUniform2f(sky->uniform("uTurn"), std::cos(turn), std::sin(turn));
+        glUniform1i(sky->uniform("uClouds"), 1);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+    }
+    glDisable(GL_CLIP_DISTANCE0);
     glDepthMask(GL_TRUE);
 }
 
@@ -543,10 +707,10 @@ void GlRenderer::drawTransparent(const RenderQueue& q) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    shapes_->use();
+    seeThrough_->use();
     // One at a time, far first; few things are see-through.
     for (const TransparentShape& t : q.transparent) {
-        ShapeMesh& m = meshes_[static_cast<std::size_t>(t.shape)];
+        ShapeMesh& m = meshes_[static_cast<std::size_t>(t.shape)][0];
         glBindVertexArray(m.vao);
         uploadInstances(m, &t.instance, 1);
         glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, 1);
@@ -626,19 +790,25 @@ void GlRenderer::drawUi(const UiDrawList& ui, int width, int height, int uiWidth
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    ui_->use();
-    glUniform2f(ui_->uniform("uScreen"), static_cast<float>(std::max(1, uiWidth)),
-                static_cast<float>(std::max(1, uiHeight)));
-    glUniform1i(ui_->uniform("uTexture"), 0);
+    const float screenW = static_cast<float>(std::max(1, uiWidth)), screenH = static_cast<float>(std::max(1, uiHeight));
+    for (auto& program : ui_) {
+        program->use();
+        glUniform2f(program->uniform("uScreen"), screenW, screenH);
+        glUniform1i(program->uniform("uTexture"), 0);
+    }
     glActiveTexture(GL_TEXTURE0);
-    glBindVertexArray(uiVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(ui.vertices.size() * sizeof(UiVertex)),
-                 ui.vertices.data(), GL_STREAM_DRAW);
+    uploadUi(ui);
     for (const UiBatch& b : ui.batches) {
-        const bool font = !b.texture || !b.texture->valid();
-        glBindTexture(GL_TEXTURE_2D, font ? fontTexture_ : textureFor(b.texture));
-        glUniform1i(ui_->uniform("uFont"), font ? 1 : 0);
+        ui_[static_cast<std::size_t>(b.look)]->use();
+        if (b.look == UiLook::Opaque)
+            glDisable(GL_BLEND);
+        else
+            glEnable(GL_BLEND);
+        if (b.look == UiLook::Glyphs) glBindTexture(GL_TEXTURE_2D, fontTexture_);
+        if (b.look == UiLook::Picture) {
+            if (!b.texture || !b.texture->valid()) continue;
+            glBindTexture(GL_TEXTURE_2D, textureFor(b.texture));
+        }
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
     }
     glBindVertexArray(0);

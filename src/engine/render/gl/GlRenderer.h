@@ -20,6 +20,13 @@
 
 namespace ember::gl {
 
+// The interface that will be drawn over the view (drawUi's list and units): the view
+// leaves out what its opaque quads will hide.
+struct Cover {
+    const UiDrawList* ui = nullptr;
+    int width = 0, height = 0;
+};
+
 class GlRenderer {
   public:
     struct Options {
@@ -35,7 +42,7 @@ class GlRenderer {
     GlRenderer& operator=(const GlRenderer&) = delete;
 
     // Clears and draws the world view into the current framebuffer of the given size.
-    void drawScene(const RenderQueue& queue, int width, int height);
+    void drawScene(const RenderQueue& queue, int width, int height, const Cover& cover = {});
     // Draws the interface over whatever is there. The list is in interface units of
     // uiWidth x uiHeight (the window in screen coordinates); the framebuffer has
     // width x height pixels.
@@ -55,19 +62,30 @@ class GlRenderer {
     void buildMeshes();
     void buildClouds();
     void uploadInstances(ShapeMesh& m, const ShapeInstance* data, std::size_t count);
-    void drawOpaque(GlProgram& program, const RenderQueue& q);
+    void splitByDetail(const RenderQueue& q, int height);
+    // Boxes and planes with `flat`, the round shapes with `round`.
+    void drawOpaque(GlProgram& flat, GlProgram& round);
     void drawShadowMap(const RenderQueue& q, Matrix4& lightViewProj);
     void drawTransparent(const RenderQueue& q);
     void drawSky(const RenderQueue& q);
     void drawLines(const RenderQueue& q);
     void drawParticles(const RenderQueue& q);
+    void drawCover(const Cover& cover);
+    void uploadUi(const UiDrawList& ui);
     void setSceneUniforms(GlProgram& p, const RenderQueue& q, const Matrix4& lightViewProj);
     GLuint textureFor(const std::shared_ptr<const Texture>& t);
 
     const FontAtlas& font_;
     Options options_;
-    std::unique_ptr<GlProgram> shapes_, depth_, sky_, lines_, particles_, ui_;
-    std::array<ShapeMesh, kRenderShapeCount> meshes_{};
+    std::unique_ptr<GlProgram> flatShapes_, roundShapes_, seeThrough_;
+    std::unique_ptr<GlProgram> depth_, lines_, particles_;
+    std::array<std::unique_ptr<GlProgram>, 2> sky_;  // below and above the horizon
+    std::array<std::unique_ptr<GlProgram>, 5> ui_;  // by UiLook
+    std::unique_ptr<GlProgram> cover_;
+    static constexpr std::size_t kDetailLevels = 2;  // by MeshDetail
+    std::array<std::array<ShapeMesh, kDetailLevels>, kRenderShapeCount> meshes_{};
+    // The frame's opaque instances of each shape by the detail they are drawn at.
+    std::array<std::array<std::vector<ShapeInstance>, kDetailLevels>, kRenderShapeCount> byDetail_;
     GLuint emptyVao_ = 0;
     GLuint lineVao_ = 0, lineVbo_ = 0;
     GLuint particleVao_ = 0, particleVbo_ = 0;
