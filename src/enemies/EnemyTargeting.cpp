@@ -6,10 +6,10 @@
 
 namespace ember::enemy_targeting {
 
-void pointArrowsAt(GamePlayManager* gpm, Transform& enemy) {
+void pointArrowsAt(GamePlayManager* gpm, Transform& enemy, std::size_t first, std::size_t last) {
     if (!gpm) return;
-    for (auto& a : gpm->arrow)
-        if (a)
+    for (std::size_t i = first; i <= last && i < gpm->arrow.size(); ++i)
+        if (const Ref<GameObject>& a = gpm->arrow[i])
             if (auto* look = a->getComponent<MyLookAt>()) look->target = &enemy;
 }
 

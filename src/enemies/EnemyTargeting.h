@@ -1,5 +1,8 @@
 #pragma once
-// What both gunman kinds do to the mission's objective arrows when they start.
+// What enemies do to the mission's objective arrows when they start.
+
+#include <cstddef>
+#include <limits>
 
 namespace ember {
 
@@ -8,9 +11,10 @@ class Transform;
 
 namespace enemy_targeting {
 
-// Every objective arrow of the manager turns towards `enemy`, so that the arrows end up on
-// the enemy that started last.
-void pointArrowsAt(GamePlayManager* gpm, Transform& enemy);
+// The manager's objective arrows `first` to `last` (those it has) turn towards `enemy`, so
+// that they end up on the enemy that started last.
+void pointArrowsAt(GamePlayManager* gpm, Transform& enemy, std::size_t first = 0,
+                   std::size_t last = std::numeric_limits<std::size_t>::max());
 
 }  // namespace enemy_targeting
 }  // namespace ember

@@ -5,6 +5,8 @@
 // takes the camera over by disabling this component and gives it back by enabling it.
 // Without a target it follows the active object tagged "Player" (the chosen hero) and
 // turns behind each hero it comes to follow.
+// While a lock-on target is set the camera turns (at lockTurnSpeed) so that it looks
+// through the pivot at the target's aim point, whatever the axes say.
 
 #include "engine/core/Component.h"
 #include "engine/core/Reflect.h"
@@ -12,6 +14,8 @@
 #include "engine/physics/Physics.h"
 
 namespace ember {
+
+class LockOnTarget;
 
 class ThirdPersonCamera : public Component {
     EMBER_COMPONENT(ThirdPersonCamera, Component)
@@ -33,6 +37,8 @@ class ThirdPersonCamera : public Component {
     float collisionRadius = 0.2f;
     float minDistance = 0.4f;
     int collisionMask = kDefaultRaycastLayers;
+    float lockTurnSpeed = 360.0f;  // degrees per second towards a locked target
+    Ref<LockOnTarget> lockTarget;  // set by the lock-on; not scene data
 
     // Places the camera for the current angles at once.
     void snap();
