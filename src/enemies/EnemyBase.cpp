@@ -2,6 +2,7 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/kits/character/HeroController.h"
+#include "engine/kits/character/LockOnTarget.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/ui/Slider.h"
 #include "gameplay/GamePlayManager.h"
@@ -74,6 +75,8 @@ void EnemyBase::lowerHealth(int amount) {
 void EnemyBase::countKill() {
     if (killCounted_) return;
     killCounted_ = true;
+    // Nobody locks onto a corpse.
+    if (auto* lock = getComponent<LockOnTarget>()) lock->setEnabled(false);
     if (const GameObject* h = hero())
         if (const auto* c = h->getComponent<HeroController>(); c && c->isDead()) return;
     if (GameConstants::isLevelFail) return;

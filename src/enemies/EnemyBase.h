@@ -53,7 +53,8 @@ class EnemyBase : public Behaviour {
     void turnTowards(const Vector3& target);
     void lowerHealth(int amount);
     void setTrigger(const std::string& name);
-    // Adds one to enemyDeadCount, once per enemy, unless the hero is dead.
+    // Adds one to enemyDeadCount, once per enemy, unless the hero is dead; the enemy is no
+    // longer a lock-on target.
     void countKill();
     // Objective arrows [first, last] of the manager turn towards this enemy.
     void pointArrows(std::size_t first = 0,

@@ -117,7 +117,7 @@ const BadInput kCases[] = {
     {"NumberInTheBindings",
      [](Start& r) {
          return replaced(r.config("bindings.json"), "\"lookRate\": 1200", "\"lookRate\": 1e400") +
-                ": line 23, column 25: number \"1e400\" is beyond the range of a double";
+                ": line 27, column 25: number \"1e400\" is beyond the range of a double";
      }},
     {"NumberInThePlayersBindings",
      [](Start& r) {
@@ -215,7 +215,7 @@ const BadInput kCases[] = {
     {"ScriptWithAnUnknownButton",
      [](Start& r) {
          return r.script("0.5 press A\n1 press Fire3\n").string() +
-                ": line 2: unknown button \"Fire3\" (known: A, Fire1, Fire2, Jump, Run, grab)";
+                ": line 2: unknown button \"Fire3\" (known: A, Block, Fire1, Fire2, Jump, Kick, Lock, Punch, Run, grab)";
      }},
     {"ScriptWithAnUnknownAxis",
      [](Start& r) {

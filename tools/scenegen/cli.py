@@ -7,11 +7,11 @@ import os
 import sys
 import tempfile
 
-from . import gameplay, gameplay_fixture, templates
+from . import enemies, gameplay, gameplay_fixture, templates
 
 # Every module that writes files, once each: files() gives {path under the repository:
 # JSON data}, and problems(), where there is one, the table errors that stop the writing.
-MODULES = [templates, gameplay, gameplay_fixture]
+MODULES = [templates, enemies, gameplay, gameplay_fixture]
 
 REPOSITORY = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 
