@@ -1,7 +1,6 @@
 #include "enemies/EnemyBase.h"
 
 #include "engine/animation/Animator.h"
-#include "engine/kits/character/HeroController.h"
 #include "engine/kits/character/LockOnTarget.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/ui/Slider.h"
@@ -77,10 +76,7 @@ void EnemyBase::countKill() {
     killCounted_ = true;
     // Nobody locks onto a corpse.
     if (auto* lock = getComponent<LockOnTarget>()) lock->setEnabled(false);
-    if (const GameObject* h = hero())
-        if (const auto* c = h->getComponent<HeroController>(); c && c->isDead()) return;
-    if (GameConstants::isLevelFail) return;
-    GameConstants::enemyDeadCount += 1;
+    if (enemy_targeting::killCounts(gpm.get())) GameConstants::enemyDeadCount += 1;
 }
 
 void EnemyBase::pointArrows(std::size_t first, std::size_t last) {

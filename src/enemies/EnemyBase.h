@@ -2,9 +2,9 @@
 // What the gunmen, the brawlers and the robot share: the gameplay manager and its hero, the
 // distance to him, chasing him on the navigation mesh, turning towards him, the animator
 // taken once, the health bar, the objective arrows, and counting a death as a kill once
-// (never once the hero is dead: a mission he lost cannot be won by a blow that landed
-// later). Each kind keeps its own fields, rules and timings; the fields below are the ones
-// they all have, and each kind describes them in its own order.
+// (and only while the hero lives, EnemyTargeting). Each kind keeps its own fields, rules and
+// timings; the fields below are the ones they all have, and each kind describes them in its
+// own order.
 
 #include <cstddef>
 #include <limits>

@@ -1,5 +1,6 @@
 #pragma once
-// What enemies do to the mission's objective arrows when they start.
+// What every kind of enemy does to the mission: points its objective arrows when it starts,
+// and asks whether its death still counts as a kill.
 
 #include <cstddef>
 #include <limits>
@@ -15,6 +16,10 @@ namespace enemy_targeting {
 // that they end up on the enemy that started last.
 void pointArrowsAt(GamePlayManager* gpm, Transform& enemy, std::size_t first = 0,
                    std::size_t last = std::numeric_limits<std::size_t>::max());
+
+// A kill counts only while the hero lives: a mission he lost cannot be won by a blow that
+// landed after his death.
+bool killCounts(const GamePlayManager* gpm);
 
 }  // namespace enemy_targeting
 }  // namespace ember

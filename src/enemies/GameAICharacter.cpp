@@ -21,8 +21,8 @@ void GameAICharacter::describe(Reflect<GameAICharacter>& r) {
 
 void GameAICharacter::start() {
     AICharacter::start();
-    if (isPublic) return;
-    enemy_targeting::pointArrowsAt(findObjectOfType<GamePlayManager>(), transform());
+    if (auto* found = findObjectOfType<GamePlayManager>()) gpm_ = found;
+    if (!isPublic) enemy_targeting::pointArrowsAt(gpm_.get(), transform());
 }
 
 void GameAICharacter::update() {
@@ -30,7 +30,7 @@ void GameAICharacter::update() {
     if (!health() || health()->currentHealth > 1 || oneTimeCheck) return;
     if (isPublic)
         GameConstants::civilDeadCount += 1;
-    else
+    else if (enemy_targeting::killCounts(gpm_.get()))
         GameConstants::enemyDeadCount += 1;
     invoke("deleteChar", kDeleteDelay);
     oneTimeCheck = true;

@@ -9,6 +9,8 @@
 
 namespace ember {
 
+class GamePlayManager;
+
 class GameAICharacter : public AICharacter {
     EMBER_COMPONENT(GameAICharacter, AICharacter)
 
@@ -31,6 +33,9 @@ class GameAICharacter : public AICharacter {
 
   protected:
     bool movementAllowed() const override;
+
+  private:
+    Ref<GamePlayManager> gpm_;
 };
 
 }  // namespace ember

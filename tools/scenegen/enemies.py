@@ -213,9 +213,9 @@ def brawler():
                            comp("GameHitEffect", isBrawler=True, defaultEffect=template(HIT_SPARK)),
                            comp("LockOnTarget")],
                children=[figure(PUNK_COLOUR), health_bar(BRAWLER_HEALTH, 1.8),
-                         worn([obj("Mohawk", pos=(0, 1.82, -0.02),
+                         worn([obj("Mohawk", pos=(0, 1.77, -0.03),
                                    components=[comp("Renderer", shape="Box", color="#7cff3a",
-                                                    boundsSize=[0.07, 0.17, 0.34],
+                                                    boundsSize=[0.06, 0.12, 0.3],
                                                     properties={"floats": {"_Emission": 0.3}})])]),
                          obj("HitSound", id="hitSound",
                              components=[comp("AudioSource", clip="hit", playOnAwake=False)]),
@@ -395,7 +395,7 @@ def alien_model():
 
 # The robot gorilla: a hunched steel ape on its knuckles, red eyes, orange warning plates,
 # a cannon on each shoulder and one in each fist.
-GORILLA_METAL, GORILLA_DARK, GORILLA_PLATE, GORILLA_EYES = "#4a4f57", "#2b2e33", "#e07b1a", "#ff2a1a"
+GORILLA_METAL, GORILLA_DARK, GORILLA_PLATE, GORILLA_EYES = "#5a616b", "#2b2e33", "#e07b1a", "#ff2a1a"
 
 
 def gorilla_model():
@@ -404,7 +404,7 @@ def gorilla_model():
         part("Upper", "Box", (0, -0.65, 0.1), (0.55, 1.2, 0.55), GORILLA_METAL),
         part("Fore", "Box", (0, -1.6, 0.25), (0.5, 0.9, 0.5), GORILLA_METAL),
         part("Knuckles", "Box", (0, -2.15, 0.3), (0.7, 0.45, 0.7), GORILLA_DARK),
-        part("Stripe", "Box", (0, -0.65, 0.39), (0.5, 0.25, 0.05), GORILLA_PLATE),
+        part("Stripe", "Box", (0, -0.65, 0.39), (0.5, 0.25, 0.05), GORILLA_PLATE, emission=0.5),
         muzzle(f"FistMuzzle{side}", (0, -2.1, 0.75))])
     leg = lambda side, x: joint(f"Leg{side}", (x, 1.1, -0.5), [
         part("Thigh", "Box", (0, -0.35, 0), (0.6, 0.75, 0.6), GORILLA_DARK),
@@ -422,7 +422,8 @@ def gorilla_model():
                           part("Jaw", "Box", (0, -0.28, 0.2), (0.7, 0.25, 0.5), GORILLA_DARK)])
     return joint("Body", (0, 0, 0), [
         part("Torso", "Box", (0, 2.0, 0.1), (2.0, 1.5, 1.5), GORILLA_METAL, rot=(18, 0, 0)),
-        part("Chest", "Box", (0, 1.95, 0.86), (1.3, 0.9, 0.1), GORILLA_PLATE, rot=(18, 0, 0)),
+        part("Chest", "Box", (0, 1.95, 0.86), (1.3, 0.9, 0.1), GORILLA_PLATE, rot=(18, 0, 0),
+             emission=0.5),
         part("Belly", "Box", (0, 1.2, -0.2), (1.4, 0.7, 1.1), GORILLA_DARK),
         head, cannon("L", -0.6), cannon("R", 0.6),
         arm("L", -1.25), arm("R", 1.25), leg("L", -0.55), leg("R", 0.55)])

@@ -203,6 +203,9 @@ def calls(method, argument=None):
 # ======================================================================================
 # Heroes.
 
+SHIELD_HELD = 126  # every axis of position and rotation frozen (Rigidbody constraints)
+
+
 def hero_fists(n):
     """The hit volumes of the hero's strikes (off until a strike switches one on) and his
     shield, a solid plate in front of him tagged "shield", up while he blocks. The volumes
@@ -212,8 +215,12 @@ def hero_fists(n):
                                     contactLayers=mask("enemies", "people")),
                                comp("MeleeHitVolume")])
                for part, (centre, size) in HIT_VOLUMES.items()]
+    # The shield is a body of its own, held in place: a kinematic one would meet nothing that
+    # moves, as the gunmen do, and they must feel it.
     shield = obj("Shield", id=f"shield{n}", tag="shield", active=False, pos=(0, 1.15, 0.6),
-                 components=[comp("BoxCollider", size=[1.0, 1.5, 0.15]),
+                 components=[comp("Rigidbody", isKinematic=False, useGravity=False,
+                                  constraints=SHIELD_HELD),
+                             comp("BoxCollider", size=[1.0, 1.5, 0.15]),
                              comp("Renderer", shape="Box", color=[1, 0.55, 0.1, 0.45],
                                   boundsSize=[1.0, 1.5, 0.15],
                                   properties={"floats": {"_Emission": 1}})])

@@ -27,7 +27,8 @@ void ThirdPersonCamera::describe(Reflect<ThirdPersonCamera>& r) {
         .field("collisionRadius", &ThirdPersonCamera::collisionRadius)
         .field("minDistance", &ThirdPersonCamera::minDistance)
         .field("collisionMask", &ThirdPersonCamera::collisionMask)
-        .field("lockTurnSpeed", &ThirdPersonCamera::lockTurnSpeed, atLeast(0));
+        .field("lockTurnSpeed", &ThirdPersonCamera::lockTurnSpeed, atLeast(0))
+        .field("lockShoulder", &ThirdPersonCamera::lockShoulder);
 }
 
 void ThirdPersonCamera::lateUpdate() {
@@ -35,7 +36,7 @@ void ThirdPersonCamera::lateUpdate() {
     Input& in = world().system<Input>();
     Transform* t = followed();
     if (lockTarget && lockTarget->lockable() && t) {
-        const Vector3 to = lockTarget->aimPoint() - (t->position() + Vector3::up() * height);
+        const Vector3 to = lockTarget->aimPoint() - pivotOf(*t);
         if (to.sqrMagnitude() > 1e-4f) {
             const Vector3 d = to.normalized();
             const float wantYaw = std::atan2(d.x, d.z) * math::kRad2Deg;
@@ -61,11 +62,18 @@ Transform* ThirdPersonCamera::followed() {
     return found_.get();
 }
 
+Vector3 ThirdPersonCamera::pivotOf(const Transform& t) const {
+    Vector3 pivot = t.position() + Vector3::up() * height;
+    if (lockTarget && lockTarget->lockable())
+        pivot += Quaternion::euler(0, yaw, 0) * Vector3::right() * lockShoulder;
+    return pivot;
+}
+
 void ThirdPersonCamera::snap() {
     pitch = math::clamp(pitch, minPitch, std::max(minPitch, maxPitch));
     Transform* t = followed();
     if (!t) return;
-    const Vector3 pivot = t->position() + Vector3::up() * height;
+    const Vector3 pivot = pivotOf(*t);
     const Quaternion rotation = Quaternion::euler(pitch, yaw, 0);
     const Vector3 back = rotation * Vector3::back();
     float reach = std::max(0.0f, distance);
