@@ -90,8 +90,10 @@ static void BM_BrawlFrame(benchmark::State& state) {
     double angle = 0;
     auto step = [&] {
         angle += kHeroSpeed / kCircleRadius * kFrame;
-        const float c = static_cast<float>(std::cos(angle)), s = static_cast<float>(std::sin(angle));
-        hero.setPosition({kCentreX + kCircleRadius * c, hero.position().y, kCentreZ + kCircleRadius * s});
+        const float c = static_cast<float>(std::cos(angle)),
+                    s = static_cast<float>(std::sin(angle));
+        hero.setPosition(
+            {kCentreX + kCircleRadius * c, hero.position().y, kCentreZ + kCircleRadius * s});
         hero.lookAt(hero.position() + Vector3{-s, 0, c});  // along the circle
         world.frame(kFrame);
     };

@@ -1,11 +1,11 @@
 #include "enemies/EnemyBase.h"
 
+#include "enemies/EnemyTargeting.h"
 #include "engine/animation/Animator.h"
 #include "engine/kits/character/LockOnTarget.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/ui/Slider.h"
 #include "gameplay/GamePlayManager.h"
-#include "enemies/EnemyTargeting.h"
 #include "state/GameConstants.h"
 
 namespace ember {
@@ -62,8 +62,8 @@ void EnemyBase::turnTowards(const Vector3& target) {
     d.y = 0;
     if (d.sqrMagnitude() < 1e-8f) return;
     Transform& t = transform();
-    t.setRotation(Quaternion::slerp(t.rotation(), Quaternion::lookRotation(d),
-                                    time().deltaTime() * 5));
+    t.setRotation(
+        Quaternion::slerp(t.rotation(), Quaternion::lookRotation(d), time().deltaTime() * 5));
 }
 
 void EnemyBase::lowerHealth(int amount) {

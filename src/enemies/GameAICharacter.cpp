@@ -1,9 +1,9 @@
 #include "enemies/GameAICharacter.h"
 
+#include "enemies/EnemyTargeting.h"
 #include "engine/animation/Animator.h"
 #include "engine/kits/character/CharacterHealth.h"
 #include "engine/render/Renderer.h"
-#include "enemies/EnemyTargeting.h"
 #include "gameplay/GamePlayManager.h"
 #include "state/GameConstants.h"
 
@@ -42,7 +42,8 @@ void GameAICharacter::onParticleCollision(GameObject& other) {
     if (fireCount >= kFreezeAfter) {
         if (anim) anim->speed = 0;
         invoke("resumePlay", kFreezeTime);
-        if (auto* body = gameObject().getComponentInChildren<Renderer>()) body->color = Color::blue();
+        if (auto* body = gameObject().getComponentInChildren<Renderer>())
+            body->color = Color::blue();
     }
     fireCount += 1;
     if (anim) anim->speed -= kFlameSlowdown;

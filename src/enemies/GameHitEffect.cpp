@@ -1,9 +1,9 @@
 #include "enemies/GameHitEffect.h"
 
-#include "engine/core/Log.h"
-#include "engine/kits/character/CharacterHealth.h"
 #include "enemies/EnemyBrawler.h"
 #include "enemies/RobotController.h"
+#include "engine/core/Log.h"
+#include "engine/kits/character/CharacterHealth.h"
 
 namespace ember {
 
@@ -34,7 +34,8 @@ void GameHitEffect::triggerEffect(const EffectRecord& record) {
     } else if (isPublic) {
         Log::info("5");
         showDefaultEffect(record);
-        if (auto* h = getComponent<CharacterHealth>()) h->setHealth(h->currentHealth - kCharacterBlow);
+        if (auto* h = getComponent<CharacterHealth>())
+            h->setHealth(h->currentHealth - kCharacterBlow);
     } else {
         Log::info("6");
         showDefaultEffect(record);

@@ -1,12 +1,12 @@
 #include "enemies/RobotController.h"
 
+#include "enemies/PlayerDetect.h"
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/kits/PathFollower.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/Slider.h"
-#include "enemies/PlayerDetect.h"
 #include "gameplay/GamePlayManager.h"
 
 namespace ember {
@@ -106,7 +106,8 @@ void RobotController::chase() {
 }
 
 void RobotController::patrol() {
-    if (auto* sensor = gameObject().getComponentInChildren<PlayerDetect>()) sensor->setEnabled(false);
+    if (auto* sensor = gameObject().getComponentInChildren<PlayerDetect>())
+        sensor->setEnabled(false);
     if (isMech) mechWalkPlay();
 }
 

@@ -139,7 +139,8 @@ std::vector<std::string> DamageTable::check(std::span<const DamageRule> rules) {
                                 std::string(r.component) + "." + std::string(r.method);
         const TypeInfo* type = TypeRegistry::instance().find(r.component);
         if (!type) {
-            problems.push_back(row + ", but there is no component class " + std::string(r.component));
+            problems.push_back(row + ", but there is no component class " +
+                               std::string(r.component));
             continue;
         }
         const MethodInfo* m = type->method(r.method);

@@ -13,7 +13,6 @@ class ShotBehavior : public Behaviour {
     EMBER_COMPONENT(ShotBehavior, Behaviour)
 
   public:
-
     float laserSpeed = 100;
     bool isMissile = false;
     Ref<GameObject> explosion;

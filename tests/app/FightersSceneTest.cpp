@@ -26,7 +26,8 @@ class FightersScene : public ember::testing::CommittedGamePlayScene {
     // The mission's enemies: what counts a kill when it dies.
     int enemies() {
         int n = 0;
-        for (auto* e : world->findObjectsOfType<EnemyBase>()) n += e->gameObject().activeInHierarchy();
+        for (auto* e : world->findObjectsOfType<EnemyBase>())
+            n += e->gameObject().activeInHierarchy();
         for (auto* c : world->findObjectsOfType<GameAICharacter>()) n += !c->isPublic;
         return n;
     }
@@ -49,7 +50,8 @@ TEST_F(FightersScene, EachFightingMissionHoldsTheEnemiesItsRuleCountsAndLeavesAS
         run(0.1);
         EXPECT_EQ(enemies(), counted.at(level));
         for (auto* t : world->findObjectsOfType<LockOnTarget>())
-            EXPECT_TRUE(t->gameObject().compareTag("Enemy") || t->gameObject().compareTag("Enemy2") ||
+            EXPECT_TRUE(t->gameObject().compareTag("Enemy") ||
+                        t->gameObject().compareTag("Enemy2") ||
                         t->gameObject().compareTag("Enemy3") || t->gameObject().compareTag("robot"))
                 << t->gameObject().name() << " is lockable but carries no enemy tag";
         run(8);

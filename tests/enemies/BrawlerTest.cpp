@@ -33,8 +33,8 @@ bool animBool(const EnemyBrawler& b, const char* name) {
 
 int enabledLimbs(const EnemyBrawler& b) {
     int n = 0;
-    for (const auto& limb : {b.leftPunchCollider, b.rightPunchCollider, b.leftKickCollider,
-                             b.rightKickhCollider})
+    for (const auto& limb :
+         {b.leftPunchCollider, b.rightPunchCollider, b.leftKickCollider, b.rightKickhCollider})
         n += limb && limb->enabled() ? 1 : 0;
     return n;
 }

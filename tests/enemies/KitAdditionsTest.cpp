@@ -10,6 +10,7 @@
 #include "enemies/EnemyScene.h"
 #include "enemies/GameAICharacter.h"
 #include "enemies/GameHitEffect.h"
+#include "enemies/GameShooterProjectile.h"
 #include "enemies/RobotController.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Log.h"
@@ -17,7 +18,6 @@
 #include "engine/kits/character/CharacterHealth.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavMeshSource.h"
-#include "enemies/GameShooterProjectile.h"
 #include "engine/physics/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "hero/MyLookAt.h"
@@ -167,15 +167,14 @@ TEST_P(HitEffectForwarding, ReachesTheGamesTargetOrOnlyShowsTheEffect) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, HitEffectForwarding,
-    ::testing::Values(Forwarding{"BigOnAStandingBrawlerKicks", "Brawler", "big", false, 25, "4"},
-                      Forwarding{"OtherOnAStandingBrawlerHits", "Brawler", "", false, 20, "4"},
-                      Forwarding{"BigOnADownedBrawlerDoesNothing", "Brawler", "big", true, 0, "4"},
-                      Forwarding{"CustomEffectOnABrawlerDamagesNothing", "Brawler", "burn", false,
-                                 0, "2"},
-                      Forwarding{"AnAICharacterLoses25", "Townsperson", "big", false, 25, "5"},
-                      Forwarding{"ARobotTakes20", "AlienRobot", "", false, 20, "6"},
-                      Forwarding{"CustomEffectOnARobotDamagesNothing", "AlienRobot", "burn", false,
-                                 0, "2"}),
+    ::testing::Values(
+        Forwarding{"BigOnAStandingBrawlerKicks", "Brawler", "big", false, 25, "4"},
+        Forwarding{"OtherOnAStandingBrawlerHits", "Brawler", "", false, 20, "4"},
+        Forwarding{"BigOnADownedBrawlerDoesNothing", "Brawler", "big", true, 0, "4"},
+        Forwarding{"CustomEffectOnABrawlerDamagesNothing", "Brawler", "burn", false, 0, "2"},
+        Forwarding{"AnAICharacterLoses25", "Townsperson", "big", false, 25, "5"},
+        Forwarding{"ARobotTakes20", "AlienRobot", "", false, 20, "6"},
+        Forwarding{"CustomEffectOnARobotDamagesNothing", "AlienRobot", "burn", false, 0, "2"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(KitAdditions, TheKitsShotAlsoHurtsABasicGunmanTaggedEnemyAndHitsTheHero) {

@@ -42,7 +42,8 @@ TEST(Robot, PatrolsItsRouteWithItsSensorOffUntilItSeesTheHeroAndThenForGood) {
     RobotController& r = e.robot("AlienRobotPatrol");
     auto* path = r.getComponent<PathFollower>();
     e.s.frame();
-    EXPECT_FALSE(r.gameObject().getComponentInChildren<PlayerDetect>()->enabled()) << "patrol switched it off";
+    EXPECT_FALSE(r.gameObject().getComponentInChildren<PlayerDetect>()->enabled())
+        << "patrol switched it off";
     EXPECT_TRUE(r.walkSOund->isPlaying());
     const Vector3 from = r.transform().position();
     e.s.run(2);

@@ -28,23 +28,37 @@ TEST(DamageTable, EveryRowOfTheRealTableNamesAClassAndMethodThatCanAct) {
 TEST(DamageTable, ARowThatCannotActIsReportedNamingItsTagClassAndMethod) {
     using A = DamageRule::Action;
     const DamageRule rows[] = {
-        {.source = DamageSource::Gun, .tag = "Enemy", .action = A::Call, .amount = 60,
+        {.source = DamageSource::Gun,
+         .tag = "Enemy",
+         .action = A::Call,
+         .amount = 60,
          .component = "EnemyBrawlr"},
-        {.source = DamageSource::Gun, .tag = "robot", .action = A::Call, .amount = 25,
-         .component = "RobotController", .method = "Damge"},
-        {.source = DamageSource::Gun, .tag = "robot", .action = A::Call, .amount = 25,
-         .component = "RobotController", .method = "die"},
-        {.source = DamageSource::Gun, .tag = "Enemy", .action = A::Call,
+        {.source = DamageSource::Gun,
+         .tag = "robot",
+         .action = A::Call,
+         .amount = 25,
+         .component = "RobotController",
+         .method = "Damge"},
+        {.source = DamageSource::Gun,
+         .tag = "robot",
+         .action = A::Call,
+         .amount = 25,
+         .component = "RobotController",
+         .method = "die"},
+        {.source = DamageSource::Gun,
+         .tag = "Enemy",
+         .action = A::Call,
          .component = "EnemyBrawler"},
         {.source = DamageSource::Gun, .tag = "Grass", .component = "NoSuchClass"},  // a stop
     };
     const auto problems = DamageTable::check(rows);
-    EXPECT_THAT(problems,
-                ElementsAre(HasSubstr("\"Enemy\" calls EnemyBrawlr.Damage, but there is no "
-                                      "component class EnemyBrawlr"),
-                            HasSubstr("RobotController has no method Damge"),
-                            HasSubstr("RobotController.die with an amount, but it takes no integer"),
-                            HasSubstr("EnemyBrawler.Damage without an argument, but it takes one")));
+    EXPECT_THAT(
+        problems,
+        ElementsAre(HasSubstr("\"Enemy\" calls EnemyBrawlr.Damage, but there is no "
+                              "component class EnemyBrawlr"),
+                    HasSubstr("RobotController has no method Damge"),
+                    HasSubstr("RobotController.die with an amount, but it takes no integer"),
+                    HasSubstr("EnemyBrawler.Damage without an argument, but it takes one")));
 }
 
 // One weapon's hit on a fresh copy of an enemy of the given template, tag and hero.
@@ -105,8 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
         Hit{"FirePowerOnTheIceMonsterHero2", S::FirePower, "IceMonster", "", 2, true, 50},
         Hit{"FirePowerOfAnUnknownHeroDealsNothing", S::FirePower, "Gunman", "", 4, true, 0},
         Hit{"FirePowerOnARobotDealsNothing", S::FirePower, "AlienRobot", "", 1, false, 0},
-        Hit{"KitProjectileOnAGunmanTaggedEnemy", S::KitProjectile, "Gunman", "Enemy", 1, true,
-            25}),
+        Hit{"KitProjectileOnAGunmanTaggedEnemy", S::KitProjectile, "Gunman", "Enemy", 1, true, 25}),
     [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace

@@ -53,13 +53,15 @@ TEST_P(HeroMelee, TheBlowsReachEachKindByItsOwnRule) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, HeroMelee,
-    ::testing::Values(Blows{"Gunman", "P", 22}, Blows{"ArmedGunman", "P", 15},
-                      Blows{"Brawler", "P", 20}, Blows{"Brawler", "KK", 25},
-                      Blows{"AlienRobot", "P", 20}, Blows{"IceMonster", "PK", 50},
-                      Blows{"Townsperson", "P", 25}),
-    [](const auto& p) { return std::string(p.param.kind) + "_" + p.param.buttons; });
+INSTANTIATE_TEST_SUITE_P(Kinds, HeroMelee,
+                         ::testing::Values(Blows{"Gunman", "P", 22}, Blows{"ArmedGunman", "P", 15},
+                                           Blows{"Brawler", "P", 20}, Blows{"Brawler", "KK", 25},
+                                           Blows{"AlienRobot", "P", 20},
+                                           Blows{"IceMonster", "PK", 50},
+                                           Blows{"Townsperson", "P", 25}),
+                         [](const auto& p) {
+                             return std::string(p.param.kind) + "_" + p.param.buttons;
+                         });
 
 TEST(HeroMelee, RaisingTheShieldAgainstAnArmedGunmanBashesHim) {
     EnemyScene e;

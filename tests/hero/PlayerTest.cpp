@@ -4,21 +4,21 @@
 
 #include <gtest/gtest.h>
 
+#include "enemies/EnemyAI.h"
+#include "enemies/GameAICharacter.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/kits/character/CharacterHealth.h"
 #include "engine/kits/character/HeroController.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/TemplateLibrary.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "gameplay/GamePlayManager.h"
 #include "gameplay/GameplayScene.h"
-#include "enemies/EnemyAI.h"
-#include "enemies/GameAICharacter.h"
-#include "engine/kits/character/CharacterHealth.h"
-#include "engine/scene/SceneManager.h"
-#include "engine/scene/TemplateLibrary.h"
 #include "hero/Player.h"
 #include "hero/PlayerShooting.h"
 #include "state/GameConstants.h"
@@ -224,7 +224,8 @@ TEST(ContactPower, ADeadHeroFiresNothingAndCountsNoKills) {
 
     auto& templates = p.s.world.system<SceneManager>().templates();
     auto* gunman = p.s.world.instantiate(templates.get("Gunman")).getComponent<EnemyAI>();
-    auto* monster = p.s.world.instantiate(templates.get("IceMonster")).getComponent<GameAICharacter>();
+    auto* monster =
+        p.s.world.instantiate(templates.get("IceMonster")).getComponent<GameAICharacter>();
     p.s.frame();
     gunman->Damage(100);
     monster->health()->setHealth(0);

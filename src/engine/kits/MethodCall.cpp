@@ -8,7 +8,8 @@ bool MethodCall::callOn(GameObject& target) const {
     const TypeInfo* type = TypeRegistry::instance().find(component);
     Component* c = type ? target.getComponent(*type) : nullptr;
     if (!c) {
-        Log::warning("\"" + target.name() + "\" has no " + component + " to call " + method + " on");
+        Log::warning("\"" + target.name() + "\" has no " + component + " to call " + method +
+                     " on");
         return false;
     }
     return c->callMethod(method);
@@ -20,8 +21,10 @@ void FieldCodec<MethodCall>::read(const nlohmann::json& j, MethodCall& v, Refere
     MethodCall out;
     for (const auto& [key, value] : j.items()) {
         if (key != "component" && key != "method")
-            throw LoadError("unknown key \"" + key + "\" in a method call (it has component, method)");
-        if (!value.is_string()) throw LoadError(key + ": " + "must be a text, got " + excerpt(value));
+            throw LoadError("unknown key \"" + key +
+                            "\" in a method call (it has component, method)");
+        if (!value.is_string())
+            throw LoadError(key + ": " + "must be a text, got " + excerpt(value));
         (key == "component" ? out.component : out.method) = value.get<std::string>();
     }
     const TypeInfo* type = TypeRegistry::instance().find(out.component);

@@ -40,7 +40,8 @@ struct StructCodec {
                     ((known = known || readMember(m, key, value, out, r)), ...);
                 },
                 members);
-            if (!known) throw LoadError("unknown key \"" + key + "\" (known: " + keys(members) + ")");
+            if (!known)
+                throw LoadError("unknown key \"" + key + "\" (known: " + keys(members) + ")");
         }
         v = std::move(out);
     }
@@ -50,7 +51,8 @@ struct StructCodec {
         nlohmann::json out = nlohmann::json::object();
         std::apply(
             [&](const auto&... m) {
-                ((out[m.key] = FieldCodec<std::decay_t<decltype(v.*(m.member))>>::write(v.*(m.member))),
+                ((out[m.key] =
+                      FieldCodec<std::decay_t<decltype(v.*(m.member))>>::write(v.*(m.member))),
                  ...);
             },
             Self::members());
@@ -62,7 +64,7 @@ struct StructCodec {
         std::apply(
             [&](const auto&... m) {
                 (FieldCodec<std::decay_t<decltype(d.*(m.member))>>::copy(d.*(m.member),
-                                                                          s.*(m.member), remap),
+                                                                         s.*(m.member), remap),
                  ...);
             },
             Self::members());
@@ -83,8 +85,11 @@ struct StructCodec {
     template <class Tuple>
     static std::string keys(const Tuple& members) {
         std::string out;
-        std::apply([&](const auto&... m) { ((out += (out.empty() ? "" : ", ") + std::string(m.key)), ...); },
-                   members);
+        std::apply(
+            [&](const auto&... m) {
+                ((out += (out.empty() ? "" : ", ") + std::string(m.key)), ...);
+            },
+            members);
         return out;
     }
 };

@@ -86,7 +86,8 @@ void AICharacter::sense() {
     bool noticed = d <= hearingRange;
     if (!noticed && d <= sightRange) {
         const float cosHalf = std::cos(sightAngle * 0.5f * math::kDeg2Rad);
-        noticed = d < 1e-4f || Vector3::dot(to / d, planar(transform().forward()).normalized()) >= cosHalf;
+        noticed = d < 1e-4f ||
+                  Vector3::dot(to / d, planar(transform().forward()).normalized()) >= cosHalf;
     }
     if (noticed) target_ = t;
 }
@@ -195,7 +196,8 @@ void AICharacter::wander(float dt) {
     agent->isStopped = !moves;
     agent->speed = walkSpeed * p;
     agent->stoppingDistance = 0.3f;
-    if (state_ != State::Wandering || (!agent->pathPending() && (agent->arrived() || !agent->hasPath()))) {
+    if (state_ != State::Wandering ||
+        (!agent->pathPending() && (agent->arrived() || !agent->hasPath()))) {
         restIn_ -= dt * p;
         if (restIn_ <= 0 && moves) {
             const float angle = random().range(0.0f, 2 * math::kPi);
@@ -214,8 +216,8 @@ void AICharacter::turnTowards(const Vector3& direction, float dt) {
     const Vector3 flat = planar(direction);
     if (flat.sqrMagnitude() < 1e-6f || dt <= 0) return;
     Transform& t = transform();
-    t.setRotation(Quaternion::rotateTowards(t.rotation(), Quaternion::lookRotation(flat.normalized()),
-                                            turnSpeed * dt));
+    t.setRotation(Quaternion::rotateTowards(
+        t.rotation(), Quaternion::lookRotation(flat.normalized()), turnSpeed * dt));
 }
 
 void AICharacter::die() {

@@ -41,17 +41,17 @@ class AICharacter : public Behaviour {
     enum class State { Idle, Wandering, Chasing, Attacking, Dead };
 
     std::string targetTag = "Player";
-    float sightRange = 15;     // metres
-    float sightAngle = 120;    // degrees, the whole cone
-    float hearingRange = 3;    // metres
-    float loseRange = 35;      // metres: a target farther than this is given up
+    float sightRange = 15;   // metres
+    float sightAngle = 120;  // degrees, the whole cone
+    float hearingRange = 3;  // metres
+    float loseRange = 35;    // metres: a target farther than this is given up
     bool fights = true;
-    float walkSpeed = 1.4f;    // metres per second
+    float walkSpeed = 1.4f;  // metres per second
     float runSpeed = 4;
-    float turnSpeed = 360;     // degrees per second
-    float wanderRadius = 0;    // metres; 0 stands
-    float wanderPause = 2;     // seconds
-    float attackRange = 1.8f;  // metres between the two, centre to centre
+    float turnSpeed = 360;        // degrees per second
+    float wanderRadius = 0;       // metres; 0 stands
+    float wanderPause = 2;        // seconds
+    float attackRange = 1.8f;     // metres between the two, centre to centre
     float attackInterval = 1.6f;  // seconds
     float attackWindup = 0.4f;    // seconds
     DamageRecord attackDamage{10, "", true};

@@ -19,8 +19,8 @@ class CharacterDamage {
     CharacterDamage() = delete;
 
     // True when something on the receiver took the blow.
-    static bool deliver(GameObject& receiver, const DamageRecord& damage, const Vector3& hitPosition,
-                        const Quaternion& hitRotation);
+    static bool deliver(GameObject& receiver, const DamageRecord& damage,
+                        const Vector3& hitPosition, const Quaternion& hitRotation);
 };
 
 }  // namespace ember

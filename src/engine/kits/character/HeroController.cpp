@@ -226,7 +226,8 @@ void HeroController::update() {
 
 void HeroController::takeDamage(const DamageRecord& damage) {
     if (dead_ || damage.damageValue <= 0) return;
-    const float amount = static_cast<float>(damage.damageValue) * (shielded ? shieldDamageFactor : 1);
+    const float amount =
+        static_cast<float>(damage.damageValue) * (shielded ? shieldDamageFactor : 1);
     currentHealth = std::max(0.0f, currentHealth - amount);
     if (currentHealth <= 0) {
         die();

@@ -43,7 +43,8 @@ bool LockOn::lockNearest() {
     LockOnTarget* best = nullptr;
     float bestDistance = range;
     for (LockOnTarget* t : world().findObjectsOfType<LockOnTarget>()) {
-        if (!t->lockable() || t->transform().isChildOf(transform()) || &t->transform() == &transform())
+        if (!t->lockable() || t->transform().isChildOf(transform()) ||
+            &t->transform() == &transform())
             continue;
         const float d = Vector3::distance(self, t->transform().position());
         if (d > bestDistance) continue;

@@ -76,14 +76,16 @@ void MeleeCombat::finish() {
     if (current_ && volumeOn_) setVolume(*current_, false);
     current_ = nullptr;
     sinceEnd_ = 0;
-    if (auto* anim = gameObject().getComponentInChildren<Animator>()) anim->setBool("attack", false);
+    if (auto* anim = gameObject().getComponentInChildren<Animator>())
+        anim->setBool("attack", false);
 }
 
 void MeleeCombat::setVolume(const MeleeAttack& attack, bool on) {
     volumeOn_ = on;
     if (!attack.hitVolume) return;
     if (on)
-        if (auto* v = attack.hitVolume->getComponent<MeleeHitVolume>()) v->arm(attack.damage, transform());
+        if (auto* v = attack.hitVolume->getComponent<MeleeHitVolume>())
+            v->arm(attack.damage, transform());
     attack.hitVolume->setActive(on);
 }
 

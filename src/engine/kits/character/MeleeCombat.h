@@ -26,22 +26,24 @@ class HeroController;
 class MeleeHitVolume;
 
 struct MeleeAttack {
-    std::string trigger;          // animator trigger of the strike
-    Ref<GameObject> hitVolume;    // the limb's volume, switched on while active
-    DamageRecord damage;          // amount and type ("big" for heavy blows)
-    float windup = 0.12f;         // seconds before the volume is on
-    float active = 0.15f;         // seconds it stays on
-    float recover = 0.2f;         // seconds after, before the next strike
+    std::string trigger;        // animator trigger of the strike
+    Ref<GameObject> hitVolume;  // the limb's volume, switched on while active
+    DamageRecord damage;        // amount and type ("big" for heavy blows)
+    float windup = 0.12f;       // seconds before the volume is on
+    float active = 0.15f;       // seconds it stays on
+    float recover = 0.2f;       // seconds after, before the next strike
 };
 
 template <>
 struct FieldCodec<MeleeAttack> : StructCodec<MeleeAttack> {
-    static std::string name() { return "melee attack {trigger, hitVolume, damage, windup, active, recover}"; }
+    static std::string name() {
+        return "melee attack {trigger, hitVolume, damage, windup, active, recover}";
+    }
     static auto members() {
         using A = MeleeAttack;
         return std::tuple{member("trigger", &A::trigger), member("hitVolume", &A::hitVolume),
-                          member("damage", &A::damage), member("windup", &A::windup),
-                          member("active", &A::active), member("recover", &A::recover)};
+                          member("damage", &A::damage),   member("windup", &A::windup),
+                          member("active", &A::active),   member("recover", &A::recover)};
     }
 };
 
@@ -71,14 +73,16 @@ class MeleeCombat : public Behaviour {
     void setVolume(const MeleeAttack& attack, bool on);
     void raiseShield(bool up);
     void finish();
-    const std::vector<MeleeAttack>& chain(Chain c) const { return c == Chain::Kick ? kicks : punches; }
+    const std::vector<MeleeAttack>& chain(Chain c) const {
+        return c == Chain::Kick ? kicks : punches;
+    }
 
     Ref<HeroController> hero_;
     const MeleeAttack* current_ = nullptr;
     Chain chain_ = Chain::None;  // of the current or last strike
     Chain queued_ = Chain::None;
     int step_ = 0;
-    float clock_ = 0;       // seconds into the current strike
+    float clock_ = 0;        // seconds into the current strike
     float sinceEnd_ = 1e9f;  // seconds since the last strike ended
     bool volumeOn_ = false;
     bool shieldUp_ = false;

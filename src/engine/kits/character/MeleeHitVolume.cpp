@@ -12,9 +12,9 @@ EMBER_REGISTER(MeleeHitVolume)
 
 void MeleeHitVolume::describe(Reflect<MeleeHitVolume>&) {}
 
-void MeleeHitVolume::arm(const DamageRecord& damage, const Transform& striker) {
+void MeleeHitVolume::arm(const DamageRecord& damage, Transform& striker) {
     damage_ = damage;
-    striker_ = const_cast<Transform*>(&striker);
+    striker_ = &striker;
     struck_.clear();
 }
 

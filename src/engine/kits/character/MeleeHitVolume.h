@@ -17,7 +17,7 @@ class MeleeHitVolume : public Component {
 
   public:
     // Called by the melee system as it switches the volume on for a strike.
-    void arm(const DamageRecord& damage, const Transform& striker);
+    void arm(const DamageRecord& damage, Transform& striker);
     // Receivers this strike has hurt.
     int hits() const { return static_cast<int>(struck_.size()); }
 

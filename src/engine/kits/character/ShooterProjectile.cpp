@@ -28,8 +28,9 @@ void ShooterProjectile::update() {
     const Vector3 from = t.position();
     const Vector3 dir = t.forward();
     RaycastHit hit;
-    const bool met = owner ? CharacterQueries::raycast(owner->transform(), from, dir, hit, step, hitLayers)
-                           : Physics::raycast(from, dir, hit, step, hitLayers);
+    const bool met =
+        owner ? CharacterQueries::raycast(owner->transform(), from, dir, hit, step, hitLayers)
+              : Physics::raycast(from, dir, hit, step, hitLayers);
     if (met && hit.gameObject) {
         spent_ = true;
         t.setPosition(hit.point);

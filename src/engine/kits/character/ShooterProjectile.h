@@ -16,12 +16,12 @@ class ShooterProjectile : public Behaviour {
     EMBER_COMPONENT(ShooterProjectile, Behaviour)
 
   public:
-    float speed = 30;           // metres per second
+    float speed = 30;  // metres per second
     DamageRecord damage;
     int hitLayers = kDefaultRaycastLayers;
-    float maxDistance = 80;     // metres flown before the shot is gone
-    Ref<GameObject> impact;     // template copied where it hits; removed 2 s later
-    Ref<GameObject> owner;      // the shooter, whose colliders the shot passes; not scene data
+    float maxDistance = 80;  // metres flown before the shot is gone
+    Ref<GameObject> impact;  // template copied where it hits; removed 2 s later
+    Ref<GameObject> owner;   // the shooter, whose colliders the shot passes; not scene data
 
     float travelled() const { return travelled_; }
 

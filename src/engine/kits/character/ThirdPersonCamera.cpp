@@ -42,7 +42,8 @@ void ThirdPersonCamera::lateUpdate() {
             const float wantYaw = std::atan2(d.x, d.z) * math::kRad2Deg;
             const float wantPitch = -std::asin(math::clamp(d.y, -1.0f, 1.0f)) * math::kRad2Deg;
             const float step = lockTurnSpeed * dt;
-            yaw = math::repeat(yaw + math::clamp(math::deltaAngle(yaw, wantYaw), -step, step), 360.0f);
+            yaw = math::repeat(yaw + math::clamp(math::deltaAngle(yaw, wantYaw), -step, step),
+                               360.0f);
             pitch += math::clamp(wantPitch - pitch, -step, step);
         }
     } else {

@@ -16,8 +16,8 @@ void UprightOnly::start() {
 void UprightOnly::lateUpdate() {
     const Animator* a = anim_.get();
     if (!a) return;
-    const bool lying = a->getBool("dead") || a->getBool("isDead") || a->getTrigger("isDead") ||
-                       a->getBool("down");
+    const bool lying =
+        a->getBool("dead") || a->getBool("isDead") || a->getTrigger("isDead") || a->getBool("down");
     if (lying == !shown_) return;
     shown_ = !lying;
     for (Transform* child : transform().children()) child->gameObject().setActive(shown_);

@@ -14,9 +14,9 @@
 #include "engine/kits/character/LockOnTarget.h"
 #include "engine/kits/character/RagdollFall.h"
 #include "engine/kits/character/ShooterProjectile.h"
+#include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshSource.h"
-#include "engine/navigation/NavMesh.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -155,8 +155,8 @@ TEST_F(Fighters, ALockPicksTheNearestTargetInViewAndLetsGoOfADeadOne) {
     auto* lock = hero.gameObject().addComponent<LockOn>();
     AICharacter& far = character({0, 0, 20});
     AICharacter& near = character({2, 0, 9});
-    character({0, 0, -5});             // behind the camera
-    character({0, 0, 35});             // beyond range
+    character({0, 0, -5});  // behind the camera
+    character({0, 0, 35});  // beyond range
     for (AICharacter* a : world.findObjectsOfType<AICharacter>()) a->fights = false;
     runFor(world, 0.1f);
     world.system<Input>().pressButton("Lock");
@@ -166,9 +166,10 @@ TEST_F(Fighters, ALockPicksTheNearestTargetInViewAndLetsGoOfADeadOne) {
     EXPECT_EQ(&lock->target()->gameObject(), &near.gameObject());
     EXPECT_EQ(hero.faceTarget.get(), &near.transform());
     runFor(world, 1);
-    EXPECT_GT(Vector3::dot(hero.transform().forward(),
-                           (near.transform().position() - hero.transform().position()).normalized()),
-              0.99f)
+    EXPECT_GT(
+        Vector3::dot(hero.transform().forward(),
+                     (near.transform().position() - hero.transform().position()).normalized()),
+        0.99f)
         << "the hero faces his target";
 
     near.health()->setHealth(0);
