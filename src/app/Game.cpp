@@ -26,6 +26,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/StoredSettings.h"
 #include "gameplay/GamePlayManager.h"
+#include "hero/DamageTable.h"
 #include "services/MavoAdHandler.h"
 #include "state/GameConstants.h"
 
@@ -141,6 +142,12 @@ int runGame(const Options& options) {
     const std::filesystem::path assets = options.assetsDir.value_or(EMBER_DEFAULT_ASSETS);
     if (!std::filesystem::is_directory(assets)) {
         std::fprintf(stderr, "embercity: --assets %s: no such folder\n", assets.c_str());
+        return 2;
+    }
+
+    // A weapon's row naming a class or method the program lacks would do no damage at all.
+    if (const auto problems = DamageTable::check(); !problems.empty()) {
+        for (const std::string& p : problems) std::fprintf(stderr, "embercity: %s\n", p.c_str());
         return 2;
     }
 

@@ -6,7 +6,6 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/ui/Slider.h"
-#include "enemies/EnemyTargeting.h"
 #include "gameplay/GamePlayManager.h"
 #include "state/GameConstants.h"
 
@@ -35,26 +34,20 @@ void EnemyAI::describe(Reflect<EnemyAI>& r) {
 }
 
 void EnemyAI::start() {
-    if (auto* found = findObjectOfType<GamePlayManager>()) gpm = found;
-    enemy_targeting::pointArrowsAt(gpm.get(), transform());
-    anim = getComponent<Animator>();
-    agent_ = getComponent<NavMeshAgent>();
+    findManager();
+    pointArrows();
+    takeAnimator();
     invoke("allowEnemyToHit", kHitGrace);
 }
 
 void EnemyAI::update() {
-    NavMeshAgent* agent = agent_.get();
     if (isDead) {
-        if (agent) {
-            agent->isStopped = true;
-            agent->resetPath();
-        }
-    } else if (GameObject* hero = gpm ? gpm->player.get() : nullptr) {
-        const Vector3 heroPosition = hero->transform().position();
-        distance = Vector3::distance(transform().position(), heroPosition);
+        stopAgent();
+    } else if (measureDistance()) {
         if (playerDetected) {
+            const Vector3 heroPosition = hero()->transform().position();
             transform().lookAt(heroPosition);
-            if (agent && agent->isActiveAndEnabled()) agent->setDestination(heroPosition);
+            headFor(heroPosition);
             changeAnimatorBool("isClose", distance <= stopDistance);
         }
     }
@@ -92,8 +85,7 @@ void EnemyAI::Damage(int damageAmount) {
         changeAnimatorBool("isAttacked", true);
         invoke("getUp", kGetUpDelay);
     }
-    currentHealth -= damageAmount;
-    if (healthBar) healthBar->setValue(healthBar->value() - static_cast<float>(damageAmount));
+    lowerHealth(damageAmount);
     if (currentHealth <= 0 && !isDead) {
         die();
         isDead = true;
@@ -103,14 +95,14 @@ void EnemyAI::Damage(int damageAmount) {
 void EnemyAI::die() {
     if (deathSound) deathSound->play();
     changeAnimatorBool("isDead", true);
-    GameConstants::enemyDeadCount += 1;
+    countKill();
     invoke("destroyEnemy", kLieTime);
 }
 
 void EnemyAI::destroyEnemy() {
     isSinking = true;
     // The agent would hold the corpse on the mesh surface.
-    if (auto* agent = getComponent<NavMeshAgent>()) agent->setEnabled(false);
+    if (NavMeshAgent* a = navAgent()) a->setEnabled(false);
     destroy(gameObject(), kSinkTime);
 }
 
@@ -120,10 +112,6 @@ void EnemyAI::allowEnemyToHit() {
 
 void EnemyAI::getUp() {
     changeAnimatorBool("isAttacked", false);
-}
-
-void EnemyAI::changeAnimatorBool(const std::string& boolName, bool state) {
-    if (auto* a = getComponent<Animator>()) a->setBool(boolName, state);
 }
 
 }  // namespace ember

@@ -1,23 +1,18 @@
 #pragma once
 // The basic gunman: stands until it notices the hero (the hero entering its detection
 // sphere, or a hurting contact), then looks at him and follows him on the navigation mesh
-// for good. Its attack lives in its animation states, driven by "isClose". Dies at zero
-// health, counts one kill however many hits follow, lies for 3 s, sinks for 3 s and is gone.
+// for good. Its attack lives in its animation states, driven by "isClose" (the scene's
+// controller swings its fists, EnemyPunch volumes). Dies at zero health, counts one kill
+// however many hits follow, lies for 3 s, sinks for 3 s and is gone.
 
 #include <string>
 
-#include "engine/core/Behaviour.h"
+#include "enemies/EnemyBase.h"
 
 namespace ember {
 
-class Animator;
-class AudioSource;
-class GamePlayManager;
-class NavMeshAgent;
-class Slider;
-
-class EnemyAI : public Behaviour {
-    EMBER_COMPONENT(EnemyAI, Behaviour)
+class EnemyAI : public EnemyBase {
+    EMBER_COMPONENT(EnemyAI, EnemyBase)
 
   public:
     static constexpr int kFlameDamage = 2;
@@ -27,15 +22,9 @@ class EnemyAI : public Behaviour {
     static constexpr float kLieTime = 3;        // from death to sinking
     static constexpr float kSinkTime = 3;       // from sinking to removal
 
-    Ref<GamePlayManager> gpm;
-    int currentHealth = 3;
-    float distance = 0;
+    EnemyAI() { currentHealth = 3; }
+
     float stopDistance = 0;
-    bool playerDetected = false;
-    bool isDead = false;
-    Ref<AudioSource> deathSound;
-    Ref<Animator> anim;
-    Ref<Slider> healthBar;
     bool isSinking = false;
     float sinkSpeed = 2.5f;
     bool allowHit = false;
@@ -50,13 +39,10 @@ class EnemyAI : public Behaviour {
     void destroyEnemy();
     void allowEnemyToHit();
     void getUp();
-    void changeAnimatorBool(const std::string& boolName, bool state);
 
   private:
     void markDetected();
     void hitByHitBox();
-
-    Ref<NavMeshAgent> agent_;
 };
 
 }  // namespace ember

@@ -1,15 +1,11 @@
 #include "enemies/EnemyAI2.h"
 
-#include "engine/animation/Animator.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/navigation/NavMeshAgent.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/ui/Slider.h"
-#include "enemies/EnemyTargeting.h"
 #include "gameplay/GamePlayManager.h"
 #include "hero/MuzzleFire.h"
-#include "state/GameConstants.h"
 
 namespace ember {
 
@@ -32,20 +28,19 @@ void EnemyAI2::describe(Reflect<EnemyAI2>& r) {
 }
 
 void EnemyAI2::start() {
-    if (auto* found = findObjectOfType<GamePlayManager>()) gpm = found;
-    enemy_targeting::pointArrowsAt(gpm.get(), transform());
-    agent_ = getComponent<NavMeshAgent>();
+    findManager();
+    pointArrows();
+    takeAnimator();
 }
 
 void EnemyAI2::update() {
     if (isDead) {
         if (muzzleFire) muzzleFire->shouldShow = false;
-    } else if (GameObject* hero = gpm ? gpm->player.get() : nullptr) {
-        const Vector3 heroPosition = hero->transform().position();
-        distance = Vector3::distance(transform().position(), heroPosition);
+    } else if (measureDistance()) {
         if (playerDetected) {
+            const Vector3 heroPosition = hero()->transform().position();
             transform().lookAt(heroPosition);
-            if (agent_ && agent_->isActiveAndEnabled()) agent_->setDestination(heroPosition);
+            headFor(heroPosition);
             if (muzzleFire && muzzleFire->fpsCam)
                 muzzleFire->fpsCam->transform().lookAt(heroPosition);
             const bool close = distance <= stopDistance;
@@ -82,8 +77,7 @@ void EnemyAI2::markDetected() {
 }
 
 void EnemyAI2::Damage(int damageAmount) {
-    currentHealth -= damageAmount;
-    if (healthBar) healthBar->setValue(healthBar->value() - static_cast<float>(damageAmount));
+    lowerHealth(damageAmount);
     if (currentHealth <= 0 && !oneTimeCheck) {
         if (muzzleFire) muzzleFire->shouldShow = false;
         die();
@@ -93,14 +87,10 @@ void EnemyAI2::Damage(int damageAmount) {
 
 void EnemyAI2::die() {
     changeAnimatorBool("isDead", true);
-    GameConstants::enemyDeadCount += 1;
+    countKill();
     isDead = true;
     if (deathSound) deathSound->play();
     destroy(gameObject(), kRemoveDelay);
-}
-
-void EnemyAI2::changeAnimatorBool(const std::string& boolName, bool state) {
-    if (auto* a = getComponent<Animator>()) a->setBool(boolName, state);
 }
 
 }  // namespace ember

@@ -1,5 +1,9 @@
 #pragma once
-// What both gunman kinds do to the mission's objective arrows when they start.
+// What every kind of enemy does to the mission: points its objective arrows when it starts,
+// and asks whether its death still counts as a kill.
+
+#include <cstddef>
+#include <limits>
 
 namespace ember {
 
@@ -8,9 +12,14 @@ class Transform;
 
 namespace enemy_targeting {
 
-// Every objective arrow of the manager turns towards `enemy`, so that the arrows end up on
-// the enemy that started last.
-void pointArrowsAt(GamePlayManager* gpm, Transform& enemy);
+// The manager's objective arrows `first` to `last` (those it has) turn towards `enemy`, so
+// that they end up on the enemy that started last.
+void pointArrowsAt(GamePlayManager* gpm, Transform& enemy, std::size_t first = 0,
+                   std::size_t last = std::numeric_limits<std::size_t>::max());
+
+// A kill counts only while the hero lives: a mission he lost cannot be won by a blow that
+// landed after his death.
+bool killCounts(const GamePlayManager* gpm);
 
 }  // namespace enemy_targeting
 }  // namespace ember

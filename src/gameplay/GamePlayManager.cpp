@@ -202,6 +202,8 @@ void GamePlayManager::update() {
     if (world().system<Input>().getKeyUp(Key::Escape)) pauseGame();
 
     if (GameConstants::isRocket) refillPowerButton();
+    // A fallen hero's flame thrower goes out with him.
+    if (GameConstants::isThrowing && heroDead()) toggleFlameThrower(false);
 
     if (GameConstants::isLevelFail && !oneTimeCheck) {
         invoke("GameOver", kEndDelay);
@@ -316,10 +318,15 @@ void GamePlayManager::setHeroBool(const char* name, bool value) {
     if (auto* anim = player->getComponentInChildren<Animator>(true)) anim->setBool(name, value);
 }
 
+bool GamePlayManager::heroDead() const {
+    const auto* hero = player ? player->getComponent<HeroController>() : nullptr;
+    return hero && hero->isDead();
+}
+
 void GamePlayManager::toggleHadukin(bool val) {
     const int hero = GameConstants::activeCharacter;
     if (hero == 2 || hero == 3) return;
-    if (!val || GameConstants::isHadu) {
+    if (!val || GameConstants::isHadu || heroDead()) {
         setHeroBool("hadu", false);
         GameConstants::isHadu = false;
         return;
@@ -331,14 +338,14 @@ void GamePlayManager::toggleHadukin(bool val) {
 
 void GamePlayManager::showHaduKin() {
     const int hero = GameConstants::activeCharacter;
-    if (hero != 2 && hero != 3 && haduKin && haduKinPOS)
+    if (hero != 2 && hero != 3 && haduKin && haduKinPOS && !heroDead())
         instantiate(*haduKin, haduKinPOS->transform().position(),
                     haduKinPOS->transform().rotation());
     toggleHadukin(false);
 }
 
 void GamePlayManager::toggleFlameThrower(bool val) {
-    if (val) {
+    if (val && !heroDead()) {
         setHeroBool("throw", true);
         invoke("showFlames", kFlameDelay);
         GameConstants::isThrowing = true;
@@ -353,7 +360,7 @@ void GamePlayManager::toggleFlameThrower(bool val) {
 }
 
 void GamePlayManager::showFlames() {
-    setActive(flameThrowFire, true);
+    if (!heroDead()) setActive(flameThrowFire, true);
 }
 
 void GamePlayManager::hideFlames() {

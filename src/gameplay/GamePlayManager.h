@@ -119,6 +119,8 @@ class GamePlayManager : public Behaviour {
     bool& flag(Flag f);
     void stopTimer();
     void setHeroBool(const char* name, bool value);
+    // The hero's controller says he is dead: he fires no power.
+    bool heroDead() const;
     int heroIndex() const;
 };
 

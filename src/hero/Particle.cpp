@@ -4,7 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
-#include "hero/HeroDamage.h"
+#include "hero/DamageTable.h"
 
 namespace ember {
 
@@ -39,12 +39,9 @@ void Particle::onCollisionEnter(const Collision& collision) {
     if (!collision.gameObject) return;
     GameObject& hit = *collision.gameObject;
     Log::info("this: " + gameObject().name() + " other: " + hit.name());
-    if (!hero_damage::stopsShots(hit)) return;
+    if (!DamageTable::stops(DamageSource::Projectile, hit)) return;
     Log::info("?");
-    if (hit.compareTag("Vehicle")) hero_damage::vehicle(hit, "explodeMissile", false);
-    if (hit.compareTag("Enemy")) hero_damage::brawler(hit, kDamage);
-    if (hit.compareTag("Enemy2")) hero_damage::character(hit, kDamage);
-    if (hit.compareTag("robot")) hero_damage::robot(hit, kDamage);
+    DamageTable::apply(DamageSource::Projectile, hit);
     if (explosionSound) explosionSound->play();
     gameObject().setActive(false);
     destroy(gameObject(), kRemoveDelay);

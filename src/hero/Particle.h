@@ -16,7 +16,6 @@ class Particle : public Behaviour {
     EMBER_COMPONENT(Particle, Behaviour)
 
   public:
-    static constexpr int kDamage = 34;
     static constexpr float kRemoveDelay = 2;
 
     Ref<AudioSource> explosionSound;

@@ -3,6 +3,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/kits/character/HeroController.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/Button.h"
 #include "gameplay/GamePlayManager.h"
@@ -42,6 +43,8 @@ void Player::contact(Collider& other) {
     GameObject& o = other.gameObject();
     Log::info("other is: " + o.name());
     if (!pressed_ || oneTimeCheck) return;
+    // A dead hero casts nothing.
+    if (auto* hero = getComponent<HeroController>(); hero && hero->isDead()) return;
     if (!o.compareTag("Enemy") && !o.compareTag("Enemy2") && !o.compareTag("Enemy3")) return;
     lockPowerButton();
     if (superPower) instantiate(*superPower, o.transform().position(), o.transform().rotation());

@@ -7,7 +7,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
-#include "hero/HeroDamage.h"
+#include "hero/DamageTable.h"
 
 namespace ember {
 
@@ -37,7 +37,9 @@ void PlayerShooting::update() {
     timer += dt;
     timer2 += dt;
     const Input& input = world().system<Input>();
-    const bool running = time().timeScale() != 0;
+    // A dead hero fires nothing.
+    const HeroController* hero = gameObject().getComponentInParent<HeroController>();
+    const bool running = time().timeScale() != 0 && !(hero && hero->isDead());
     if (input.getButton(kGunButton) && timer >= timeBetweenBullets && running) shoot();
     if (input.getButton(kMissileButton) && timer2 >= timeBetweenMissile && running)
         launchMissile();
@@ -67,12 +69,9 @@ void PlayerShooting::shoot() {
         !hit.gameObject)
         return;
     GameObject& target = *hit.gameObject;
-    if (!hero_damage::stopsShots(target)) return;
+    if (!DamageTable::stops(DamageSource::Gun, target)) return;
     if (gunLine) gunLine->setPosition(1, hit.point);
-    if (target.compareTag("Vehicle")) hero_damage::vehicle(target, "explode", true);
-    if (target.compareTag("Enemy")) hero_damage::brawler(target, kBrawlerDamage);
-    if (target.compareTag("Enemy2")) hero_damage::character(target, kCharacterDamage);
-    if (target.compareTag("robot")) hero_damage::robot(target, kRobotDamage);
+    DamageTable::apply(DamageSource::Gun, target);
     if (gunExplosion) {
         GameObject& impact = instantiate(*gunExplosion, hit.point, Quaternion::identity());
         destroy(impact, kImpactLifetime);

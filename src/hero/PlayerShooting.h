@@ -16,9 +16,6 @@ class PlayerShooting : public Behaviour {
   public:
     static constexpr const char* kGunButton = "Fire1";
     static constexpr const char* kMissileButton = "Fire2";
-    static constexpr int kBrawlerDamage = 60;
-    static constexpr int kCharacterDamage = 51;
-    static constexpr int kRobotDamage = 25;
     static constexpr float kImpactLifetime = 3;
     static constexpr float kMissileLifetime = 10;
 

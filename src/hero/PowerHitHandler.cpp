@@ -4,7 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/Collision.h"
 #include "engine/render/Renderer.h"
-#include "hero/HeroDamage.h"
+#include "hero/DamageTable.h"
 #include "state/GameConstants.h"
 
 namespace ember {
@@ -19,16 +19,10 @@ void PowerHitHandler::onCollisionEnter(const Collision& collision) {
     forwardCollision(collision);
     if (!collision.gameObject) return;
     GameObject& hit = *collision.gameObject;
-    const int amount = hero_damage::powerAmount(GameConstants::activeCharacter);
-    if (hit.compareTag("Enemy2") && amount) hero_damage::gunman(hit, amount);
-    if (hit.compareTag("Enemy3") && amount) hero_damage::armedGunman(hit, amount);
-    if (hit.compareTag("Vehicle")) {
-        Log::info("particleCollided: " + hit.tag());
-        hero_damage::vehicle(hit, "damage", false);
-    }
+    if (hit.compareTag("Vehicle")) Log::info("particleCollided: " + hit.tag());
+    DamageTable::apply(DamageSource::FirePower, hit);
     if (hit.compareTag("Enemy")) {
         other = &hit;
-        if (amount) hero_damage::character(hit, static_cast<float>(amount));
         if (auto* anim = hit.getComponent<Animator>()) {
             anim->speed = kSlowSpeed;
             anim->setBool("isAttacked", true);

@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
-#include "hero/HeroDamage.h"
+#include "hero/DamageTable.h"
 
 namespace ember {
 
@@ -22,11 +22,10 @@ void ShotBehavior::onTriggerEnter(Collider& other) {
     if (stopped_ || other.isTrigger()) return;
     GameObject& hit = other.gameObject();
     Log::info("this: " + gameObject().name() + " other: " + hit.name());
-    if (!hero_damage::stopsShots(hit)) return;
+    const DamageSource source = isMissile ? DamageSource::Missile : DamageSource::PlainShot;
+    if (!DamageTable::stops(source, hit)) return;
+    DamageTable::apply(source, hit);
     if (isMissile) {
-        if (hit.compareTag("Vehicle")) hero_damage::vehicle(hit, "explodeMissile", true);
-        if (hit.compareTag("Enemy")) hero_damage::brawler(hit, kBrawlerDamage);
-        if (hit.compareTag("Enemy2")) hero_damage::character(hit, kCharacterDamage);
         if (explosion)
             instantiate(*explosion, transform().position(), transform().rotation());
     }

@@ -13,9 +13,6 @@ class ShotBehavior : public Behaviour {
     EMBER_COMPONENT(ShotBehavior, Behaviour)
 
   public:
-    static constexpr int kBrawlerDamage = 75;
-    static constexpr int kCharacterDamage = 101;
-
     float laserSpeed = 100;
     bool isMissile = false;
     Ref<GameObject> explosion;

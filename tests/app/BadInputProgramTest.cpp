@@ -217,7 +217,8 @@ const BadInput kCases[] = {
     {"ScriptWithAnUnknownButton",
      [](Start& r) {
          return r.script("0.5 press A\n1 press Fire3\n").string() +
-                ": line 2: unknown button \"Fire3\" (known: A, Fire1, Fire2, Jump, Run, grab)";
+                ": line 2: unknown button \"Fire3\" (known: A, Block, Fire1, Fire2, Jump, Kick, "
+                "Lock, Punch, Run, grab)";
      }},
     {"ScriptWithAnUnknownAxis",
      [](Start& r) {

@@ -189,6 +189,31 @@ TEST_P(IntroWindow, ShowsTheCutSceneThenThePlayView) {
 
 INSTANTIATE_TEST_SUITE_P(Missions9To15, IntroWindow, ::testing::Range(9, 16));
 
+// Mission 10 in play, from its win script: the robot gorilla (steel, with orange plates and
+// glowing red eyes) in the avenue beyond the hero in his red suit, who has locked onto it.
+TEST_F(WindowProgram, MissionTenShowsTheRobotGorillaBesideTheHero) {
+    const fs::path shot = dir_ / "gorilla.png";
+    const std::string script =
+        (fs::path(EMBER_SOURCE_DIR) / "assets/scripts/level10-win.txt").string();
+    const ProgramOutcome r = run({"--level", "10", "--hero", "1", "--seconds", "14.9", "--script",
+                                  script, "--screenshot-at", "14.8", shot.string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    Picture p;
+    ASSERT_TRUE(p.load(shot)) << "no picture in " << shot;
+    using Rgb = Picture::Rgb;
+    const auto eyes = [](Rgb c) { return c.r > 0.85f && c.g < 0.35f && c.b < 0.3f; };
+    const auto plate = [](Rgb c) {
+        return c.r > 0.3f && c.g > 0.35f * c.r && c.g < 0.75f * c.r && c.b < 0.35f * c.r;
+    };
+    const auto suit = [](Rgb c) { return c.r > c.g + 0.08f && c.r > c.b + 0.08f && c.r > 2 * c.g; };
+    const int gorillaEyes = p.count(0.4f, 0.3f, 0.65f, 0.6f, eyes);
+    const int gorillaPlates = p.count(0.4f, 0.3f, 0.65f, 0.6f, plate);
+    const int hero = p.count(0.35f, 0.5f, 0.55f, 0.8f, suit);
+    EXPECT_GT(gorillaEyes, 4) << "no gorilla's eyes";
+    EXPECT_GT(gorillaPlates, 60) << "no gorilla's plates";
+    EXPECT_GT(hero, 1500) << "no hero";
+}
+
 TEST_F(WindowProgram, TheWindowOpensAtTheSizeItWasLeftAt) {
     // A size remembered from the last run is used; a broken record falls back to 1280x720
     // and says which file it skipped.

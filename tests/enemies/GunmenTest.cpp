@@ -188,6 +188,27 @@ TEST(Gunman, EveryObjectiveArrowPointsAtTheGunmanThatStartedLast) {
         EXPECT_EQ(a->getComponent<MyLookAt>()->target.get(), &late.transform());
 }
 
+// The basic gunman's attack is his controller swinging his fists (EnemyPunch volumes) while
+// he is close: each fist lands once a swing, and nothing reaches a hero out of his reach.
+TEST(Gunman, SwingsItsFistsAtACloseHeroOncePerFistAndSwing) {
+    Fight f;
+    EnemyAI& g = f.gunman({0, 0, 40});
+    g.transform().setRotation(Quaternion::euler(0, 180, 0));
+    Transform& hero = f.s.gpm->player->transform();
+    hero.setPosition({0, 0, 40 - g.stopDistance - 0.5f});
+    f.s.frame();
+    g.Damage(0);  // he has seen the hero
+    f.s.run(2);
+    EXPECT_FLOAT_EQ(f.hero().currentHealth, 100) << "out of reach";
+
+    hero.setPosition({0, 0, 38.8f});
+    f.s.run(3);
+    EXPECT_TRUE(animBool(g, "isClose"));
+    const float lost = 100 - f.hero().currentHealth;
+    EXPECT_GE(lost, 4 * 5);  // two fists a second, 4 each, for three seconds
+    EXPECT_LE(lost, 4 * 7);
+}
+
 // A bare gun whose eye looks at the hero from 3 m, 1 m above his feet.
 struct Gun {
     MuzzleFire* fire = nullptr;

@@ -4,16 +4,23 @@
 
 #include <gtest/gtest.h>
 
+#include "enemies/EnemyAI.h"
+#include "enemies/GameAICharacter.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/kits/character/CharacterHealth.h"
+#include "engine/kits/character/HeroController.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/TemplateLibrary.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "gameplay/GamePlayManager.h"
 #include "gameplay/GameplayScene.h"
 #include "hero/Player.h"
+#include "hero/PlayerShooting.h"
 #include "state/GameConstants.h"
 
 namespace ember::test {
@@ -170,6 +177,62 @@ TEST(ContactPower, HeroesTwoAndThreeLockTheirButtonUntilTheReloadBarIsFull) {
         EXPECT_FALSE(bar.activeSelf());
         EXPECT_FALSE(GameConstants::isRocket);
     }
+}
+
+// The power buttons of heroes 2 and 3 press "A": a click with an enemy in contact fires the
+// power, locks the button and runs the reload bar.
+TEST(ContactPower, TheButtonsOfHeroesTwoAndThreeFireTheirPower) {
+    for (int hero = 2; hero <= 3; ++hero) {
+        SCOPED_TRACE("hero " + std::to_string(hero));
+        PowerScene p(hero);
+        p.around("Gunman", "Enemy2");
+        Button& own = *(hero == 2 ? p.s.gpm->fireFromAboveBtn : p.s.gpm->meteoritesBtn)
+                           ->getComponent<Button>();
+        ASSERT_TRUE(own.canClick()) << "the chosen hero's button shows";
+        own.click();
+        EXPECT_TRUE(p.s.runUntil([&] { return p.powers() == 1; }, 0.1));
+        EXPECT_FALSE(own.interactable);
+        EXPECT_TRUE(p.s.gpm->loadingBarForBtn->activeSelf());
+    }
+}
+
+// Once the hero is dead nothing of his fires, and nothing that dies after him is a kill.
+TEST(ContactPower, ADeadHeroFiresNothingAndCountsNoKills) {
+    PowerScene p(1);
+    p.around("Gunman", "Enemy2");
+    p.s.gpm->toggleFlameThrower(true);
+    p.s.run(0.6);
+    ASSERT_TRUE(p.s.gpm->flameThrowFire->activeSelf());
+    p.s.gpm->player->getComponent<HeroController>()->takeDamage({1000, "", true});
+    p.s.frame();
+    EXPECT_FALSE(p.s.gpm->flameThrowFire->activeSelf()) << "the flames go out with him";
+    EXPECT_FALSE(GameConstants::isThrowing);
+
+    p.press();
+    EXPECT_EQ(p.powers(), 0u);
+    p.s.gpm->toggleHadukin(true);
+    p.s.gpm->toggleFlameThrower(true);
+    p.s.run(1);
+    EXPECT_FALSE(GameConstants::isHadu);
+    EXPECT_FALSE(p.s.gpm->flameThrowFire->activeSelf());
+    EXPECT_EQ(p.s.world.findObjectsWithTag("Fire").size(), 0u) << "no fireball";
+    auto* gun = p.s.gpm->player->getComponentInChildren<PlayerShooting>();
+    p.s.world.system<Input>().pressButton("Fire1");
+    p.s.run(0.5);
+    EXPECT_GT(gun->timer, 0.4f) << "no shot";
+    p.s.world.system<Input>().releaseButton("Fire1");
+
+    auto& templates = p.s.world.system<SceneManager>().templates();
+    auto* gunman = p.s.world.instantiate(templates.get("Gunman")).getComponent<EnemyAI>();
+    auto* monster =
+        p.s.world.instantiate(templates.get("IceMonster")).getComponent<GameAICharacter>();
+    p.s.frame();
+    gunman->Damage(100);
+    monster->health()->setHealth(0);
+    p.s.run(0.1);
+    EXPECT_TRUE(gunman->isDead);
+    EXPECT_TRUE(monster->oneTimeCheck);
+    EXPECT_EQ(GameConstants::enemyDeadCount, 0);
 }
 
 }  // namespace

@@ -8,9 +8,9 @@ fixture builds too, so that the manager's wiring exists in one place.
 import math
 
 from . import animation as anim
-from . import city, ui
+from . import city, enemies, ui
 from .common import comp, obj, ref, scene_path, template, vec, zone
-from .layers import all_but, layer
+from .layers import all_but, layer, mask
 from .templates import FIREBALL, GUN_IMPACT, MISSILE
 
 # --------------------------------------------------------------------------------------
@@ -32,6 +32,20 @@ POWER_REACH_CENTRE = (0, 1.5, 0)
 POWER_REACH_RADIUS = 1.4
 HERO_SPAWN = (0.0, 0.0, 0.0)
 HERO_HEALTH = 100
+# The hero's fists and feet: each strike switches one hit volume (named "hitBox") on for
+# its active time; kicks are the heavy, "big" blows. (name, hit volume, damage, type,
+# windup, active, recover seconds.)
+PUNCHES = [("jab", "HandR", 10, "", 0.08, 0.14, 0.12),
+           ("cross", "HandL", 10, "", 0.08, 0.14, 0.12),
+           ("hook", "HandR", 15, "", 0.12, 0.16, 0.22)]
+KICKS = [("kick", "FootR", 20, "big", 0.15, 0.18, 0.25),
+         ("spinKick", "FootL", 25, "big", 0.2, 0.2, 0.3)]
+# Where the hit volumes sit (centre, size), reaching past the front of an enemy that stands
+# at a brawler's reach.
+HIT_VOLUMES = {"HandR": ((0.25, 1.35, 0.9), (0.45, 0.45, 1.0)),
+               "HandL": ((-0.25, 1.35, 0.9), (0.45, 0.45, 1.0)),
+               "FootR": ((0.2, 0.8, 0.95), (0.5, 0.6, 1.1)),
+               "FootL": ((-0.2, 0.8, 0.95), (0.5, 0.6, 1.1))}
 
 # --------------------------------------------------------------------------------------
 # Career levels: the hero's start (on a street, x, z and heading in degrees, 0 = north)
@@ -78,18 +92,30 @@ DIALOG_SHRINK = 1.0
 DIALOG_BOX = ("top", 0, -220, 1100, 150)
 DIALOG_ALPHA = 0.85
 
-# Gunmen of the fighting missions, as many as each mission's kill count asks for: (kind,
-# x, z, heading); the kinds are the templates of templates.py. They stand on streets out
-# of reach of their detection spheres from the starting point, so a hero who stays put is
-# left alone.
-GUNMEN = {
+# Enemies of the fighting missions, as many as each mission's kill count asks for and its
+# briefing promises: (kind, x, z, heading); the kinds are the templates of enemies.py. They
+# stand on streets out of reach of their senses from the starting point, so a hero who
+# stays put is left alone. The one roster: the levels and their intro flights read it.
+ENEMIES = {
     1: [("Gunman", 60, 12, 180)],
     3: [("Gunman", -60, 5, 0)],
     5: [("Gunman", 120, 55, 0), ("Gunman", 150, 120, 270)],
+    # Two alien robots down the street ahead: one on guard sweeping its sensor, one on patrol.
+    6: [("AlienRobot", -64, -60, 270), ("AlienRobotPatrol", -40, -66, 270)],
+    # Two punks and the ice monster in VozaZuriz, the north-east quarter, down the avenue.
+    8: [("Brawler", 58, 116, 0), ("Brawler", 63, 112, 0), ("IceMonster", 60, 98, 0)],
+    # The punks who beat up the hero's friend, hanging about the avenue ahead.
+    9: [("Brawler", -60, -118, 180), ("Brawler", -55, -114, 200), ("Brawler", -65, -113, 160)],
+    # The robot gorilla escaped from the science lab, down the avenue to the south.
+    10: [("RobotGorilla", 120, -135, 0)],
     11: [("ArmedGunman", 0, 70, 0), ("ArmedGunman", -4, 66, 0), ("ArmedGunman", 4, 66, 0)],
     13: [("ArmedGunman", 118, 0, 90), ("ArmedGunman", 113, 4, 90),
          ("ArmedGunman", 113, -4, 90), ("ArmedGunman", 108, 0, 90)],
 }
+# Townspeople (the kit's AI characters, isPublic) walking about the two plazas, whatever
+# the mission: (x, z, colour index).
+TOWNSPEOPLE = [(24, 24, 1), (36, 30, 2), (28, 38, 3), (-96, -84, 4), (-84, -96, 5),
+               (-92, -100, 0)]
 
 # Free-mode objectives, each at a street crossing (column, row of street lines), none at
 # the heroes' spawn crossing.
@@ -165,6 +191,9 @@ HUD_BUTTONS = [
 ]
 # Only one of these shows at a time, so they may share a place.
 SAME_PLACE = {"HadukinButton", "FireFromAboveButton", "MeteoritesButton"}
+# Buttons that press a virtual button: heroes 2 and 3 fire their power with "A", as the
+# contact power reads it (it then locks the button and runs the reload bar).
+TAP_BUTTONS = {"FireFromAboveButton": "A", "MeteoritesButton": "A"}
 
 BRIEFING_TEXT = "Reach Your Destination"
 
@@ -177,6 +206,39 @@ def calls(method, argument=None):
 
 # ======================================================================================
 # Heroes.
+
+SHIELD_HELD = 126  # every axis of position and rotation frozen (Rigidbody constraints)
+
+
+def hero_fists(n):
+    """The hit volumes of the hero's strikes (off until a strike switches one on) and his
+    shield, a solid plate in front of him tagged "shield", up while he blocks. The volumes
+    meet the enemies' and the townspeople's layers only."""
+    volumes = [obj("hitBox", id=f"{part.lower()}{n}", active=False, pos=centre,
+                   components=[comp("BoxCollider", isTrigger=True, size=list(size),
+                                    contactLayers=mask("enemies", "people")),
+                               comp("MeleeHitVolume")])
+               for part, (centre, size) in HIT_VOLUMES.items()]
+    # The shield is a body of its own, held in place: a kinematic one would meet nothing that
+    # moves, as the gunmen do, and they must feel it.
+    shield = obj("Shield", id=f"shield{n}", tag="shield", active=False, pos=(0, 1.15, 0.6),
+                 components=[comp("Rigidbody", isKinematic=False, useGravity=False,
+                                  constraints=SHIELD_HELD),
+                             comp("BoxCollider", size=[1.0, 1.5, 0.15]),
+                             comp("Renderer", shape="Box", color=[1, 0.55, 0.1, 0.45],
+                                  boundsSize=[1.0, 1.5, 0.15],
+                                  properties={"floats": {"_Emission": 1}})])
+    return [*volumes, shield]
+
+
+def melee(n):
+    def chain(rows):
+        return [{"trigger": name, "hitVolume": ref(f"{part.lower()}{n}"),
+                 "damage": {"damageValue": damage, "damageType": kind},
+                 "windup": windup, "active": active, "recover": recover}
+                for name, part, damage, kind, windup, active, recover in rows]
+    return comp("MeleeCombat", punches=chain(PUNCHES), kicks=chain(KICKS), shield=ref(f"shield{n}"))
+
 
 def hero_arms(n):
     """The hero's contact reach, the point its right hand reaches for, and its gun with the
@@ -235,8 +297,10 @@ def hero(index, row):
                            comp("HeroController", maxHealth=HERO_HEALTH),
                            comp("HeroDeath"),
                            comp("Player", gpm=GPM, superPower=template(row["power"])),
-                           comp("IKHandling", IKWeight=1, IKTarget=ref(f"handTarget{n}"))],
-               children=[model, flame, spawn, arrow, *hero_arms(n)])
+                           comp("IKHandling", IKWeight=1, IKTarget=ref(f"handTarget{n}")),
+                           melee(n), comp("LockOn")],
+               # The first child is the point the machines aim at.
+               children=[model, flame, spawn, arrow, *hero_arms(n), *hero_fists(n)])
 
 
 def heroes():
@@ -246,8 +310,8 @@ def heroes():
 # ======================================================================================
 # Levels, starting points and objectives.
 
-def levels(rows, gunmen):
-    """Level1..15 from `rows` (as LEVELS) with the gunmen of `gunmen` (as GUNMEN)."""
+def levels(rows, roster):
+    """Level1..15 from `rows` (as LEVELS) with the enemies of `roster` (as ENEMIES)."""
     items = []
     for i, row in enumerate(rows):
         n = i + 1
@@ -257,7 +321,7 @@ def levels(rows, gunmen):
             fx, fz = row["finish"]
             children.append(zone("Finish", (fx, FINISH_ZONE_SIZE[1] / 2, fz), FINISH_ZONE_SIZE,
                                  "Finish", id=f"finish{n}"))
-        for k, (kind, gx, gz, heading) in enumerate(gunmen.get(n, [])):
+        for k, (kind, gx, gz, heading) in enumerate(roster.get(n, [])):
             children.append({"template": kind, "name": f"{kind}{k + 1}",
                              "transform": {"position": vec(gx, 0, gz),
                                            "rotation": vec(0, heading, 0)}})
@@ -281,12 +345,12 @@ def intro_controller(n):
 
 
 def intro_flight(n):
-    """Curves of level n's camera flight (LEVELS and GUNMEN of the real scene)."""
+    """Curves of level n's camera flight (LEVELS and ENEMIES of the real scene)."""
     sx, sz, heading = LEVELS[n - 1]["start"]
-    enemies = GUNMEN.get(n, [])
-    if enemies:
-        fx = sum(e[1] for e in enemies) / len(enemies)
-        fz = sum(e[2] for e in enemies) / len(enemies)
+    ahead = ENEMIES.get(n, [])
+    if ahead:
+        fx = sum(e[1] for e in ahead) / len(ahead)
+        fz = sum(e[2] for e in ahead) / len(ahead)
     else:
         fx = sx + INTRO_AHEAD * math.sin(math.radians(heading))
         fz = sz + INTRO_AHEAD * math.cos(math.radians(heading))
@@ -382,8 +446,14 @@ def hud():
     ]
     for name, text, box, method, argument, field, active in HUD_BUTTONS:
         # Their keys are the game's controls; the keyboard's focus serves the panels.
-        items.append(ui.button(name, text, box, calls(method, argument), id=field,
-                               active=None if active else False, navigable=False))
+        clicks = calls(method, argument)
+        if name in TAP_BUTTONS:
+            clicks = [ui.binding(ref(field), "VirtualButtonTap", "tap")]
+        b = ui.button(name, text, box, clicks, id=field, active=None if active else False,
+                      navigable=False)
+        if name in TAP_BUTTONS:
+            b["components"].append(comp("VirtualButtonTap", button=TAP_BUTTONS[name]))
+        items.append(b)
     items.append(obj("ReloadBar", id="loadingBarForBtn", active=False,
                      components=[ui.rect(("bottom-right", -60, 260, 200, 200)),
                                  comp("Image", color=[1, 1, 1, 0.5], fillMethod="Radial360",
@@ -527,13 +597,20 @@ def sky():
 # ======================================================================================
 # The scene.
 
-def play(level_rows, gunmen):
+def townspeople(rows):
+    return obj("Townspeople", children=[
+        enemies.townsperson(f"Townsperson{k + 1}", enemies.TOWNSPEOPLE_COLOURS[colour])
+        | {"transform": {"position": vec(x, 0, z)}}
+        for k, (x, z, colour) in enumerate(rows)])
+
+
+def play(level_rows, roster):
     """Everything a mission runs on, in scene order: the managers and what they drive."""
     return [
         music(),
         *managers(),
         heroes(),
-        levels(level_rows, gunmen),
+        levels(level_rows, roster),
         objectives(),
         main_camera(),
         minimap(),
@@ -543,7 +620,8 @@ def play(level_rows, gunmen):
 
 
 def scene():
-    return {"name": "GamePlay", "objects": [city.city(), sky(), *play(LEVELS, GUNMEN)]}
+    return {"name": "GamePlay",
+            "objects": [city.city(), sky(), *play(LEVELS, ENEMIES), townspeople(TOWNSPEOPLE)]}
 
 
 def problems():
@@ -552,6 +630,10 @@ def problems():
     found = ui.layout_problems(groups, SAME_PLACE)
     if len(LEVELS) != LEVEL_COUNT:
         found.append(f"{len(LEVELS)} levels; the level setup expects {LEVEL_COUNT}")
+    for n, rows in ENEMIES.items():
+        for kind, *_ in rows:
+            if kind not in enemies.KILLABLE:
+                found.append(f"level {n}: {kind} is no enemy kind of enemies.py")
     if len(OBJECTIVES) < OBJECTIVE_CHOICES:
         found.append(f"{len(OBJECTIVES)} objective points; free mode picks from "
                      f"{OBJECTIVE_CHOICES}")

@@ -6,7 +6,8 @@ LAYERS = {
     "default": 0,        # the city and everything not named below
     "ignoreRaycast": 2,  # the engine's own: rays skip it unless their mask names it
     "player": 8,         # the hero, and a vehicle while he drives it
-    "enemies": 9,        # the gunmen's bodies
+    "enemies": 9,        # the enemies' bodies: gunmen, punks, monsters, machines
+    "people": 10,        # townspeople
 }
 
 

@@ -1,8 +1,7 @@
 """Object templates (assets/templates/<Name>.json): the hero's fire powers, shots and their
-explosions, and the gunmen. Scenes refer to them by these names."""
+explosions. Scenes refer to them by these names; the enemies' are in enemies.py."""
 
-from .common import comp, obj, ref, template, template_path, vec
-from .layers import layer, mask
+from .common import comp, obj, template, template_path, vec
 
 TEMPLATES = {}
 
@@ -92,67 +91,6 @@ def shot(name, speed, missile, colour, size):
 TEMPLATES[MISSILE] = shot(MISSILE, 40, True, "#9aa0a6", 0.3)
 TEMPLATES[SHOT] = shot(SHOT, 100, False, "#fff2a8", 0.1)
 TEMPLATES[GUN_IMPACT] = blast(GUN_IMPACT, 12, 0.2, "#ffe08a")
-
-# --------------------------------------------------------------------------------------
-# Gunmen: "Gunman" is the basic kind (tag "Enemy2"), "ArmedGunman" the kind with a gun
-# (tag "Enemy3").
-GUNMAN = "Gunman"
-ARMED_GUNMAN = "ArmedGunman"
-GUNMAN_DETECTION_RADIUS = 10.0
-GUNMAN_GUN_DAMAGE = 10
-
-
-def gunman(name, tag, colour, brain, health, extra_children=(), sphere_on_child=False):
-    """A foot soldier: a solid capsule that flames and rays hit, a detection sphere, a
-    navigation agent that leaves the turning to the brain (it looks at the hero), a death
-    sound on its own object and a health bar over its head.
-
-    The gunman is on the enemies' layer; his sphere meets the hero's layer only, so it never
-    pairs with the other gunmen, the city or the shots. The hero's contact power fires at
-    anything of an enemy's tag in trigger contact. The basic kind switches its sphere off
-    once it has seen the hero; a kind that keeps it on carries it on an untagged child, so
-    that the sphere is no contact for the power (its entries still reach the brain through
-    the body)."""
-    bar = obj("HealthBar", id="healthBar", pos=(0, 2.3, 0),
-              components=[comp("Slider", minValue=0, maxValue=health, value=health,
-                               interactable=False)])
-    model = obj("Model", pos=(0, 0.9, 0),
-                components=[comp("Renderer", shape="Capsule", color=colour, boundsSize=[0.8, 1.8, 0.8])])
-    sphere = comp("SphereCollider", isTrigger=True, center=[0, 1, 0],
-                  radius=GUNMAN_DETECTION_RADIUS, contactLayers=mask("player"))
-    detection = ([obj("Detection", layer=layer("ignoreRaycast"), components=[sphere])]
-                 if sphere_on_child else [])
-    return obj(name, id="self", tag=tag, layer=layer("enemies"),
-               components=[comp("Animator"),
-                           comp("Rigidbody", isKinematic=True, useGravity=False),
-                           comp("CapsuleCollider", center=[0, 0.9, 0], radius=0.4, height=1.8),
-                           *([] if sphere_on_child else [sphere]),
-                           comp("NavMeshAgent", speed=3.5, stoppingDistance=1.2, radius=0.4,
-                                height=1.8, updateRotation=False),
-                           comp("AudioSource", clip="enemy-death", playOnAwake=False),
-                           brain],
-               children=[*detection, model, bar, *extra_children])
-
-
-TEMPLATES[GUNMAN] = gunman(
-    GUNMAN, "Enemy2", "#3d5a80",
-    comp("EnemyAI", stopDistance=1.8, deathSound=ref("self"), healthBar=ref("healthBar")), 3)
-TEMPLATES[ARMED_GUNMAN] = gunman(
-    ARMED_GUNMAN, "Enemy3", "#4a4e24",
-    comp("EnemyAI2", stopDistance=2, muzzleFire=ref("gun"), deathSound=ref("self"),
-         healthBar=ref("healthBar")), 100, sphere_on_child=True,
-    extra_children=[
-        # The eye the gun aims along; the brain turns it towards the hero.
-        obj("Eye", id="eye", pos=(0, 1.6, 0)),
-        obj("Gun", id="gun", pos=(0.3, 1.3, 0.4),
-            components=[comp("LineRenderer", positions=[[0, 0, 0], [0, 0, 0]],
-                             startWidth=0.05, endWidth=0.05, startColor="#fff2a8",
-                             endColor="#ff9c1a", enabled=False),
-                        comp("AudioSource", clip="gunshot", playOnAwake=False),
-                        comp("MuzzleFire", gunEnd=ref("gun"), fpsCam=ref("eye"),
-                             gunDamage={"damageValue": GUNMAN_GUN_DAMAGE})]),
-    ])
-
 
 def files():
     return {template_path(name): data for name, data in TEMPLATES.items()}

@@ -14,6 +14,7 @@ void PathFollower::describe(Reflect<PathFollower>& r) {
         .field("faceDirection", &PathFollower::faceDirection)
         .field("turnSpeed", &PathFollower::turnSpeed)
         .field("playOnStart", &PathFollower::playOnStart)
+        .field("relativeToStart", &PathFollower::relativeToStart)
         .method("play", &PathFollower::play)
         .method("stop", &PathFollower::stop)
         .method("pause", &PathFollower::pause)
@@ -21,6 +22,8 @@ void PathFollower::describe(Reflect<PathFollower>& r) {
 }
 
 void PathFollower::start() {
+    origin_ = transform().position();
+    heading_ = transform().rotation();
     if (playOnStart && state_ == State::Stopped) play();
 }
 
@@ -47,7 +50,7 @@ void PathFollower::resume() {
 void PathFollower::collectPoints(std::vector<Vector3>& out) const {
     out.clear();
     if (waypoints.empty()) {
-        out = points;
+        for (const Vector3& p : points) out.push_back(relativeToStart ? origin_ + heading_ * p : p);
         return;
     }
     // A waypoint object that is gone drops out of the path.

@@ -1,7 +1,9 @@
 #pragma once
 // Moves its object along a list of points at a constant speed on scaled time, one point
 // after another, optionally round again from the first and facing the way it goes.
-// Points are world positions, or the transforms of waypoint objects where they are now.
+// Points are world positions, or the transforms of waypoint objects where they are now;
+// with relativeToStart, points are in the object's own axes where it starts (a route that
+// a template carries wherever it is placed).
 
 #include <functional>
 #include <vector>
@@ -23,6 +25,7 @@ class PathFollower : public Component {
     bool faceDirection = true;
     float turnSpeed = 0.0f;  // degrees per second; 0 faces the new way at once
     bool playOnStart = true;
+    bool relativeToStart = false;
     // Called when a path that does not loop has been walked to its end.
     std::function<void()> onFinished;
 
@@ -51,6 +54,8 @@ class PathFollower : public Component {
     bool paused_ = false;
     int index_ = 0;
     std::vector<Vector3> scratch_;
+    Vector3 origin_ = Vector3::zero();
+    Quaternion heading_ = Quaternion::identity();
 };
 
 }  // namespace ember

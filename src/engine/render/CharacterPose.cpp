@@ -53,7 +53,7 @@ Pose CharacterPose::choose(const Animator& a, bool flinching, float groundSpeed)
     if (flinching || a.getBool("isAttacked")) return Pose::Hit;
     if (a.getBool("hadu")) return Pose::Casting;
     if (a.getBool("throw")) return Pose::Throwing;
-    if (a.getBool("isClose")) return Pose::Attack;
+    if (a.getBool("isClose") || a.getBool("attack")) return Pose::Attack;
     const float speed = std::max(a.getFloat("speed"), groundSpeed);
     if (a.getBool("run") || speed > 4.5f) return Pose::Run;
     if (a.getBool("walk") || speed > 0.2f) return Pose::Walk;

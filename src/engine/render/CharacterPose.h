@@ -8,7 +8,7 @@
 //   hit       trigger "hit" (as it is set) or bool "isAttacked"   a short flinch
 //   casting   bool "hadu"                                         both hands pushed forward
 //   throwing  bool "throw"                                        one arm held out
-//   attack    bool "isClose"                                      punches
+//   attack    bool "isClose" or "attack"                          punches
 //   run/walk  bool "run", bool "walk", float "speed", or the speed at which the figure
 //             actually moves over the ground (agents that set no parameter)  leg and arm swing
 //   idle                                                          breathing

@@ -114,7 +114,8 @@ TEST(InputBindings, ABadUserFileKeepsTheDefaultsAndSaysWhy) {
 TEST(InputBindings, NamesAreTheBoundButtonsAndAxes) {
     const InputNames names = InputBindings::fromFile(kDefaults).names();
     EXPECT_EQ(names.buttons,
-              (std::vector<std::string>{"A", "Fire1", "Fire2", "Jump", "Run", "grab"}));
+              (std::vector<std::string>{"A", "Block", "Fire1", "Fire2", "Jump", "Kick", "Lock",
+                                        "Punch", "Run", "grab"}));
     EXPECT_EQ(names.axes, (std::vector<std::string>{"Camera X", "Camera Y", "Horizontal", "Mouse X",
                                                     "Mouse Y", "Vertical"}));
 }

@@ -27,6 +27,7 @@ void HeroController::describe(Reflect<HeroController>& r) {
         .field("cameraTransform", &HeroController::cameraTransform)
         .field("maxHealth", &HeroController::maxHealth)
         .field("deathByAnimation", &HeroController::deathByAnimation)
+        .field("shieldDamageFactor", &HeroController::shieldDamageFactor, within(0, 1))
         .method("setMaxHealth", &HeroController::setMaxHealth);
 }
 
@@ -194,7 +195,7 @@ void HeroController::update() {
     const Vector3 feetToOrigin = start - c.feet;
 
     Vector3 planarVelocity = Vector3::zero();
-    if (!dead_ && acceptsInput) {
+    if (!dead_ && acceptsInput && !busy) {
         planarVelocity = desiredPlanarVelocity();
         Input& in = world().system<Input>();
         if (grounded_ && (in.getButtonDown("Jump") || in.getKeyDown(Key::Space))) {
@@ -209,7 +210,10 @@ void HeroController::update() {
     Vector3 feet = slide(c.feet, planarVelocity * dt, c);
     feet = moveVertically(feet, dt, c);
     t.setPosition(feet + feetToOrigin);
-    face(planarVelocity, dt);
+    if (faceTarget && !dead_)
+        face(planar(faceTarget->position() - t.position()), dt);
+    else
+        face(planarVelocity, dt);
 
     velocity_ = (t.position() - start) / dt;
     if (Animator* a = animator()) {
@@ -222,7 +226,9 @@ void HeroController::update() {
 
 void HeroController::takeDamage(const DamageRecord& damage) {
     if (dead_ || damage.damageValue <= 0) return;
-    currentHealth = std::max(0.0f, currentHealth - static_cast<float>(damage.damageValue));
+    const float amount =
+        static_cast<float>(damage.damageValue) * (shielded ? shieldDamageFactor : 1);
+    currentHealth = std::max(0.0f, currentHealth - amount);
     if (currentHealth <= 0) {
         die();
         return;

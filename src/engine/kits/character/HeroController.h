@@ -17,6 +17,10 @@
 // Death: when health reaches 0 the hero stops obeying input (it still falls and keeps its
 // collider), sets "dead", and from then on isDead() is true; deathAnimationPlaying() is
 // true as well when deathByAnimation is set.
+//
+// The melee system (MeleeCombat) holds him still while he strikes or raises his shield
+// (`busy`), and a raised shield lets only shieldDamageFactor of each blow through. A
+// lock-on (LockOn) makes him face its target (`faceTarget`) whichever way he walks.
 
 #include "engine/core/Component.h"
 #include "engine/core/Reflect.h"
@@ -50,12 +54,19 @@ class HeroController : public Component {
     Ref<Transform> cameraTransform;
     float maxHealth = 100.0f;
     bool deathByAnimation = true;
+    float shieldDamageFactor = 0.25f;  // 0..1: what a blow does while the shield is up
 
     // Health left; full (maxHealth) when the hero wakes. Not scene data.
     float currentHealth = 100.0f;
     // While false the hero ignores the movement axes and jumping (a cut-scene plays); he
     // still falls and stands. Not scene data.
     bool acceptsInput = true;
+    // Set by the melee system; not scene data. Busy: the movement axes and jumping are
+    // ignored. Shielded: blows are scaled by shieldDamageFactor.
+    bool busy = false;
+    bool shielded = false;
+    // Faced instead of the direction of travel while set; not scene data.
+    Ref<Transform> faceTarget;
 
     void takeDamage(const DamageRecord& damage);
     // Sets the maximum and fills health up to it (not while dead).

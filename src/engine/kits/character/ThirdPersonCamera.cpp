@@ -1,11 +1,13 @@
 #include "engine/kits/character/ThirdPersonCamera.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/kits/character/CharacterQueries.h"
+#include "engine/kits/character/LockOnTarget.h"
 #include "engine/math/MathUtil.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -24,14 +26,30 @@ void ThirdPersonCamera::describe(Reflect<ThirdPersonCamera>& r) {
         .field("orbitSpeed", &ThirdPersonCamera::orbitSpeed)
         .field("collisionRadius", &ThirdPersonCamera::collisionRadius)
         .field("minDistance", &ThirdPersonCamera::minDistance)
-        .field("collisionMask", &ThirdPersonCamera::collisionMask);
+        .field("collisionMask", &ThirdPersonCamera::collisionMask)
+        .field("lockTurnSpeed", &ThirdPersonCamera::lockTurnSpeed, atLeast(0))
+        .field("lockShoulder", &ThirdPersonCamera::lockShoulder);
 }
 
 void ThirdPersonCamera::lateUpdate() {
     const float dt = world().time().deltaTime();
     Input& in = world().system<Input>();
-    yaw = math::repeat(yaw + in.getAxis("Mouse X") * orbitSpeed * dt, 360.0f);
-    pitch -= in.getAxis("Mouse Y") * orbitSpeed * dt;
+    Transform* t = followed();
+    if (lockTarget && lockTarget->lockable() && t) {
+        const Vector3 to = lockTarget->aimPoint() - pivotOf(*t);
+        if (to.sqrMagnitude() > 1e-4f) {
+            const Vector3 d = to.normalized();
+            const float wantYaw = std::atan2(d.x, d.z) * math::kRad2Deg;
+            const float wantPitch = -std::asin(math::clamp(d.y, -1.0f, 1.0f)) * math::kRad2Deg;
+            const float step = lockTurnSpeed * dt;
+            yaw = math::repeat(yaw + math::clamp(math::deltaAngle(yaw, wantYaw), -step, step),
+                               360.0f);
+            pitch += math::clamp(wantPitch - pitch, -step, step);
+        }
+    } else {
+        yaw = math::repeat(yaw + in.getAxis("Mouse X") * orbitSpeed * dt, 360.0f);
+        pitch -= in.getAxis("Mouse Y") * orbitSpeed * dt;
+    }
     snap();
 }
 
@@ -45,11 +63,18 @@ Transform* ThirdPersonCamera::followed() {
     return found_.get();
 }
 
+Vector3 ThirdPersonCamera::pivotOf(const Transform& t) const {
+    Vector3 pivot = t.position() + Vector3::up() * height;
+    if (lockTarget && lockTarget->lockable())
+        pivot += Quaternion::euler(0, yaw, 0) * Vector3::right() * lockShoulder;
+    return pivot;
+}
+
 void ThirdPersonCamera::snap() {
     pitch = math::clamp(pitch, minPitch, std::max(minPitch, maxPitch));
     Transform* t = followed();
     if (!t) return;
-    const Vector3 pivot = t->position() + Vector3::up() * height;
+    const Vector3 pivot = pivotOf(*t);
     const Quaternion rotation = Quaternion::euler(pitch, yaw, 0);
     const Vector3 back = rotation * Vector3::back();
     float reach = std::max(0.0f, distance);

@@ -5,6 +5,9 @@
 // takes the camera over by disabling this component and gives it back by enabling it.
 // Without a target it follows the active object tagged "Player" (the chosen hero) and
 // turns behind each hero it comes to follow.
+// While a lock-on target is set the camera turns (at lockTurnSpeed) so that it looks
+// through the pivot at the target's aim point, whatever the axes say; the pivot then moves
+// lockShoulder to the right, so that the target shows beside the hero instead of behind him.
 
 #include "engine/core/Component.h"
 #include "engine/core/Reflect.h"
@@ -12,6 +15,8 @@
 #include "engine/physics/Physics.h"
 
 namespace ember {
+
+class LockOnTarget;
 
 class ThirdPersonCamera : public Component {
     EMBER_COMPONENT(ThirdPersonCamera, Component)
@@ -33,6 +38,9 @@ class ThirdPersonCamera : public Component {
     float collisionRadius = 0.2f;
     float minDistance = 0.4f;
     int collisionMask = kDefaultRaycastLayers;
+    float lockTurnSpeed = 360.0f;  // degrees per second towards a locked target
+    float lockShoulder = 0.8f;     // metres the pivot moves right while locked
+    Ref<LockOnTarget> lockTarget;  // set by the lock-on; not scene data
 
     // Places the camera for the current angles at once.
     void snap();
@@ -41,6 +49,7 @@ class ThirdPersonCamera : public Component {
 
   private:
     Transform* followed();
+    Vector3 pivotOf(const Transform& t) const;
 
     Ref<Transform> found_;
 };

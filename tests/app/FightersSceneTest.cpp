@@ -1,0 +1,98 @@
+// The enemies of the committed gameplay scene: each fighting mission holds as many as its
+// completion rule counts, none of them notices a hero who stays at his start, the machines
+// patrol or sweep their sensor heads, and townspeople walk the plazas in every mission.
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "app/CommittedGamePlayScene.h"
+#include "enemies/EnemyBase.h"
+#include "enemies/GameAICharacter.h"
+#include "enemies/PlayerDetect.h"
+#include "enemies/RobotController.h"
+#include "engine/animation/Animator.h"
+#include "engine/kits/PathFollower.h"
+#include "engine/kits/character/LockOnTarget.h"
+#include "gameplay/GamePlayManager.h"
+#include "state/GameConstants.h"
+
+namespace {
+
+using namespace ember;
+
+class FightersScene : public ember::testing::CommittedGamePlayScene {
+  protected:
+    // The mission's enemies: what counts a kill when it dies.
+    int enemies() {
+        int n = 0;
+        for (auto* e : world->findObjectsOfType<EnemyBase>())
+            n += e->gameObject().activeInHierarchy();
+        for (auto* c : world->findObjectsOfType<GameAICharacter>()) n += !c->isPublic;
+        return n;
+    }
+    bool anyoneNoticed() {
+        for (auto* e : world->findObjectsOfType<EnemyBase>())
+            if (e->playerDetected) return true;
+        for (auto* c : world->findObjectsOfType<GameAICharacter>())
+            if (c->target()) return true;
+        return false;
+    }
+};
+
+TEST_F(FightersScene, EachFightingMissionHoldsTheEnemiesItsRuleCountsAndLeavesAStillHeroAlone) {
+    std::map<int, int> counted;
+    for (const auto& rule : GamePlayManager::completionRules())
+        if (rule.kind == GamePlayManager::Count::EnemiesEqual) counted[rule.level] = rule.count;
+    for (int level : {1, 3, 5, 6, 8, 9, 10, 11, 13}) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        load(1, level);
+        run(0.1);
+        EXPECT_EQ(enemies(), counted.at(level));
+        for (auto* t : world->findObjectsOfType<LockOnTarget>())
+            EXPECT_TRUE(t->gameObject().compareTag("Enemy") ||
+                        t->gameObject().compareTag("Enemy2") ||
+                        t->gameObject().compareTag("Enemy3") || t->gameObject().compareTag("robot"))
+                << t->gameObject().name() << " is lockable but carries no enemy tag";
+        run(8);
+        EXPECT_FALSE(anyoneNoticed());
+    }
+}
+
+TEST_F(FightersScene, OneRobotOfMissionSixPatrolsWhileTheOtherAndTheGorillaSweepTheirSensors) {
+    load(1, 6);
+    run(0.1);
+    RobotController *patrol = nullptr, *guard = nullptr;
+    for (auto* r : world->findObjectsOfType<RobotController>()) (r->isMoving ? patrol : guard) = r;
+    ASSERT_TRUE(patrol && guard);
+    const Vector3 from = patrol->transform().position();
+    PlayerDetect& head = *guard->gameObject().getComponentInChildren<PlayerDetect>();
+    const float yaw = head.transform().localEulerAngles().y;
+    run(1.3);
+    EXPECT_GT(Vector3::distance(from, patrol->transform().position()), 1);
+    EXPECT_FALSE(patrol->gameObject().getComponentInChildren<PlayerDetect>()->enabled());
+    EXPECT_GT(std::abs(head.transform().localEulerAngles().y - yaw), 5);
+
+    load(1, 10);
+    run(2.5);
+    auto* gorilla = world->findObjectOfType<RobotController>();
+    EXPECT_TRUE(gorilla->gameObject().getComponentInChildren<PlayerDetect>()->enabled());
+    EXPECT_TRUE(gorilla->gameObject().getComponent<Animator>()->getBool("isCrouch"))
+        << "the crouch cycle: standing 2 s, then down";
+}
+
+TEST_F(FightersScene, TownspeopleWalkThePlazasInEveryMission) {
+    load(2, 0);
+    run(0.1);
+    std::vector<std::pair<GameAICharacter*, Vector3>> people;
+    for (auto* c : world->findObjectsOfType<GameAICharacter>())
+        if (c->isPublic) people.emplace_back(c, c->transform().position());
+    ASSERT_GE(people.size(), 4u);
+    run(8);
+    int walked = 0;
+    for (auto& [c, at] : people) walked += Vector3::distance(at, c->transform().position()) > 1;
+    EXPECT_GE(walked, static_cast<int>(people.size()) - 1);
+    EXPECT_EQ(GameConstants::civilDeadCount, 0);
+}
+
+}  // namespace
