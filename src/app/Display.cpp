@@ -44,6 +44,7 @@ Display::~Display() {
 std::string Display::deviceName() const { return gl::GlRenderer::deviceName(); }
 
 void Display::prepare(World& world) {
+    world.system<RenderSystem>().setDrawn(true);
     const int w = window_->drawableWidth(), h = window_->drawableHeight();
     world.system<UiSystem>().setScreenSize(w, h);
     if (w > 0 && h > 0)

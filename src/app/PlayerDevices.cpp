@@ -19,6 +19,7 @@ PlayerDevices::PlayerDevices(World& world, Window& window, InputBindings binding
     input_->setInterfaceHitTest(
         [&world](Vector2 p) { return world.system<UiSystem>().raycast(p).button != nullptr; });
     // A screen with a focused button is a menu: Tab moves its focus.
+    world.system<UiSystem>().navigation().setShown(true);
     input_->setMenuOpen([&world] { return world.system<UiSystem>().navigation().current() != nullptr; });
     prepare();
     DeviceInput* devices = input_.get();

@@ -2,6 +2,7 @@
 
 #include "engine/physics/Physics.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/RenderSystem.h"
 
 namespace ember {
 
@@ -16,6 +17,8 @@ void Laser::awake() {
 }
 
 void Laser::lateUpdate() {
+    // The beam and its crosshair are only there to be seen.
+    if (!RenderSystem::drawn(world())) return;
     const Vector3 origin = transform().position();
     const Vector3 ahead = transform().forward();
     if (lr) lr->setPosition(0, origin);

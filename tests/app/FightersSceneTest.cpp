@@ -81,6 +81,7 @@ TEST_F(FightersScene, OneRobotOfMissionSixPatrolsWhileTheOtherAndTheGorillaSweep
         << "the crouch cycle: standing 2 s, then down";
 }
 
+// Townspeople walk where the camera is and rest where it is not.
 TEST_F(FightersScene, TownspeopleWalkThePlazasInEveryMission) {
     load(2, 0);
     run(0.1);
@@ -88,10 +89,23 @@ TEST_F(FightersScene, TownspeopleWalkThePlazasInEveryMission) {
     for (auto* c : world->findObjectsOfType<GameAICharacter>())
         if (c->isPublic) people.emplace_back(c, c->transform().position());
     ASSERT_GE(people.size(), 4u);
+    // The hero, and his camera with him, goes to the first townsperson's plaza.
+    GameObject& hero = *world->findWithTag("Player");
+    hero.transform().setPosition(people.front().second + Vector3{3, 0, 3});
+    run(0.5);
+    for (auto& [c, at] : people) at = c->transform().position();
+    const Vector3 camera = world->findWithTag("MainCamera")->transform().position();
     run(8);
-    int walked = 0;
-    for (auto& [c, at] : people) walked += Vector3::distance(at, c->transform().position()) > 1;
-    EXPECT_GE(walked, static_cast<int>(people.size()) - 1);
+    int near = 0, walkedNear = 0, walkedFar = 0;
+    for (auto& [c, at] : people) {
+        const bool seen = Vector3::distance(camera, at) < c->wanderNear - 10;
+        const bool walked = Vector3::distance(at, c->transform().position()) > 1;
+        near += seen;
+        (seen ? walkedNear : walkedFar) += walked;
+    }
+    ASSERT_GE(near, 2);
+    EXPECT_GE(walkedNear, near - 1);
+    EXPECT_EQ(walkedFar, 0) << "far from the camera they rest";
     EXPECT_EQ(GameConstants::civilDeadCount, 0);
 }
 

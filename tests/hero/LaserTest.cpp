@@ -1,11 +1,12 @@
 // The laser sight: the beam ends on the first thing ahead, or 5 km out, and the crosshair
-// rides the beam to the hit.
+// rides the beam to the hit, in a world that is drawn; unseen, it does nothing.
 
 #include <gtest/gtest.h>
 
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/RenderSystem.h"
 #include "hero/Laser.h"
 
 namespace ember::test {
@@ -20,6 +21,9 @@ TEST(Laser, BeamEndsOnTheFirstHitAndTheCrosshairRidesItThere) {
     GameObject& crosshair = world.createObject("Crosshair", &sight.transform());
     crosshair.transform().setLocalPosition({0.1f, 0, 10});
     laser.crosshair = &crosshair;
+    world.frame(1.0 / 60);
+    EXPECT_TRUE(approxEqual(crosshair.transform().localPosition(), {0.1f, 0, 10})) << "not drawn";
+    world.system<RenderSystem>().setDrawn(true);
     world.frame(1.0 / 60);
     EXPECT_TRUE(approxEqual(laser.lr->getPosition(0), sight.transform().position()));
     EXPECT_NEAR(laser.lr->getPosition(1).z, 5000, 1e-2f) << "nothing ahead";

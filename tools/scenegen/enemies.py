@@ -271,12 +271,17 @@ ICE_SPIKES = [
 ]
 
 
+# Townspeople set out on a walk only within this many metres of the camera: farther away the
+# streets' walls hide them, and resting costs the crowd nothing.
+TOWNSPERSON_WANDER_NEAR = 90
+
+
 def townsperson(name, colour, wander=10):
     return ai_character(
         name, tag="Untagged", layer_name="people", colour=colour, height=1.75, radius=0.35,
         health=TOWNSPERSON_HEALTH,
         brain=comp("GameAICharacter", isPublic=True, fights=False, wanderRadius=wander,
-                   walkSpeed=1.2, wanderPause=3))
+                   walkSpeed=1.2, wanderPause=3, wanderNear=TOWNSPERSON_WANDER_NEAR))
 
 
 TEMPLATES[TOWNSPERSON] = townsperson(TOWNSPERSON, TOWNSPEOPLE_COLOURS[0])

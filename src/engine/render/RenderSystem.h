@@ -31,6 +31,15 @@ class RenderSystem final : public WorldSystem {
     // Bounds tested against a view since the world began: what the culling has cost.
     std::int64_t boundsTests() const { return boundsTests_; }
 
+    // Whether a window draws this world's frames (the display says so). Without one, work
+    // done only to be seen (a laser sight's beam) can be left out.
+    bool drawn() const { return drawn_; }
+    void setDrawn(bool drawn) { drawn_ = drawn; }
+    static bool drawn(World& world) {
+        const RenderSystem* rs = world.findSystem<RenderSystem>();
+        return rs && rs->drawn();
+    }
+
   private:
     friend class Camera;
     friend class Renderer;
@@ -38,6 +47,7 @@ class RenderSystem final : public WorldSystem {
     std::vector<Camera*> cameras_;
     std::vector<Renderer*> renderers_;
     std::int64_t boundsTests_ = 0;
+    bool drawn_ = false;
 };
 
 }  // namespace ember

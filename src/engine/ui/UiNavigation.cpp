@@ -150,7 +150,7 @@ bool UiNavigation::cancel() {
 }
 
 void UiNavigation::step(const Input& in, double now) {
-    focused();
+    if (shown_) focused();
     const float t = settings.axisThreshold;
     // Keys and axes together: an arrow key that also drives an axis moves once.
     float x = in.getAxis(settings.horizontalAxis), y = in.getAxis(settings.verticalAxis);

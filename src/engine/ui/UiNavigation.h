@@ -59,6 +59,10 @@ class UiNavigation {
 
     // The frame's keys and axes; `now` in real seconds. Once a frame, from the interface.
     void step(const Input& input, double now);
+    // Whether the focus is drawn (a window shows it). Then it is chosen every frame, so that a
+    // screen shows where Return acts as soon as it opens; undrawn, it is chosen when a key or
+    // axis acts on it, which saves testing every button's reach each frame.
+    void setShown(bool shown) { shown_ = shown; }
 
   private:
     bool isReachable(const Button& b) const;
@@ -66,6 +70,7 @@ class UiNavigation {
     UiSystem& ui_;
     Ref<Button> focused_;
     int heldDirection_ = -1;  // NavDirection held last frame, -1 none
+    bool shown_ = false;
     double nextRepeat_ = 0;
 };
 

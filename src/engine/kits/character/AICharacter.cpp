@@ -30,6 +30,7 @@ void AICharacter::describe(Reflect<AICharacter>& r) {
         .field("turnSpeed", &A::turnSpeed, atLeast(0))
         .field("wanderRadius", &A::wanderRadius, atLeast(0))
         .field("wanderPause", &A::wanderPause, atLeast(0))
+        .field("wanderNear", &A::wanderNear, atLeast(0))
         .field("attackRange", &A::attackRange, atLeast(0))
         .field("attackInterval", &A::attackInterval, atLeast(0))
         .field("attackWindup", &A::attackWindup, atLeast(0))
@@ -186,6 +187,16 @@ void AICharacter::shoot() {
 void AICharacter::wander(float dt) {
     NavMeshAgent* agent = agent_.get();
     swing_ = -1;
+    if (outOfSight_ && agent) {
+        state_ = State::Idle;
+        restIn_ -= dt;
+        if (restIn_ > 0) return;
+        restIn_ = wanderPause;
+        if (!seen()) return;
+        outOfSight_ = false;
+        agent->setEnabled(true);  // back in the crowd; it sets out after this pause
+        return;
+    }
     if (wanderRadius <= 0 || !agent || !agent->isActiveAndEnabled()) {
         state_ = State::Idle;
         if (agent && agent->isActiveAndEnabled()) agent->isStopped = true;
@@ -199,6 +210,13 @@ void AICharacter::wander(float dt) {
     if (state_ != State::Wandering ||
         (!agent->pathPending() && (agent->arrived() || !agent->hasPath()))) {
         restIn_ -= dt * p;
+        if (restIn_ <= 0 && moves && !seen()) {
+            outOfSight_ = true;
+            restIn_ = wanderPause;
+            state_ = State::Idle;
+            agent->setEnabled(false);
+            return;
+        }
         if (restIn_ <= 0 && moves) {
             const float angle = random().range(0.0f, 2 * math::kPi);
             const float r = wanderRadius * std::sqrt(random().value());
@@ -210,6 +228,12 @@ void AICharacter::wander(float dt) {
         }
     }
     turnTowards(agent->velocity(), dt * p);
+}
+
+bool AICharacter::seen() const {
+    if (wanderNear <= 0) return true;
+    const GameObject* camera = world().findWithTag("MainCamera");
+    return !camera || Vector3::distance(camera->transform().position(), transform().position()) <= wanderNear;
 }
 
 void AICharacter::turnTowards(const Vector3& direction, float dt) {

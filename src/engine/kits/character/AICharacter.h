@@ -51,6 +51,10 @@ class AICharacter : public Behaviour {
     float turnSpeed = 360;        // degrees per second
     float wanderRadius = 0;       // metres; 0 stands
     float wanderPause = 2;        // seconds
+    // Metres from the main camera beyond which a wanderer that has come to rest stays at rest,
+    // out of the crowd, looking again after each pause (0: no limit). Nobody sees it there,
+    // and it costs the crowd nothing.
+    float wanderNear = 0;
     float attackRange = 1.8f;     // metres between the two, centre to centre
     float attackInterval = 1.6f;  // seconds
     float attackWindup = 0.4f;    // seconds
@@ -81,6 +85,8 @@ class AICharacter : public Behaviour {
     void sense();
     void engage(float dt);
     void wander(float dt);
+    // Within wanderNear of the main camera (always, without a limit).
+    bool seen() const;
     void strike();
     void shoot();
     void turnTowards(const Vector3& direction, float dt);
@@ -98,6 +104,7 @@ class AICharacter : public Behaviour {
     float lastHealth_ = 0;
     float lookupIn_ = 0;
     float restIn_ = 0;
+    bool outOfSight_ = false;  // resting beyond wanderNear, its agent switched off by us
     float attackIn_ = 0;
     float shootIn_ = 0;
     float swing_ = -1;  // seconds until a wound-up blow lands; below 0: none
