@@ -77,4 +77,26 @@ static void BM_GamePlayFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_GamePlayFrame)->Unit(benchmark::kMicrosecond);
 
+// A headless run of career level 5 as the program makes it with --seconds N: the scene
+// loaded (its navigation mesh from the data folder) and N seconds of 1/60 s frames, the hero
+// left standing at his start.
+static void BM_HeadlessLevel5(benchmark::State& state) {
+    Log::setEchoToStderr(false);
+    TempSettings temp;
+    GameConstants::activeMode = 1;
+    GameConstants::activeLevel = 5;
+    GameConstants::activeCharacter = 1;
+    makeWorld(temp.settings)->system<SceneManager>().loadSceneNow("GamePlay");  // the mesh, once
+    const int frames = static_cast<int>(state.range(0)) * 60;
+    for (auto _ : state) {
+        auto world = makeWorld(temp.settings);
+        world->system<SceneManager>().loadSceneNow("GamePlay");
+        for (int i = 0; i < frames; ++i) world->frame(1.0 / 60);
+    }
+    state.counters["x_real_time"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * static_cast<double>(state.range(0)),
+        benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_HeadlessLevel5)->ArgName("seconds")->Arg(300)->Arg(600)->Unit(benchmark::kMillisecond);
+
 BENCHMARK_MAIN();
