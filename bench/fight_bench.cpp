@@ -11,6 +11,7 @@
 #include "GameplayBench.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/kits/character/HeroController.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/physics/ParticleSystem.h"
 #include "enemies/EnemyAI.h"
@@ -58,6 +59,8 @@ static void BM_FightFrame(benchmark::State& state) {
         g->currentHealth = kHealth;
         g->playerDetected = true;
     }
+    // The gunmen's fists would end the fight (and the flames with the hero) within seconds.
+    if (auto* hc = gpm->player->getComponent<HeroController>()) hc->setMaxHealth(1e9f);
     gpm->toggleFlameThrower(true);
 
     Transform& hero = gpm->player->transform();
