@@ -31,13 +31,10 @@ TEST(FightProgram, TheArmedTerroristsOfLevelElevenShootTheHeroDownAndTheMissionF
                                   dir);
     ASSERT_EQ(r.status, 0) << r.err;
 
-    const auto lines = fileLines(log);
-    EXPECT_EQ(std::count(lines.begin(), lines.end(), "Game Over"), 1);
+    EXPECT_EQ(countLines(log, "Game Over"), 1);
     // Lost to the guns, not to the clock (the clock's failure writes "7" first).
-    EXPECT_EQ(std::count(lines.begin(), lines.end(), "7"), 0);
-    std::vector<std::string> ids;
-    for (const auto& e : analyticsEvents(dir / "data"))
-        if (e.at("type") == "design") ids.push_back(e.at("id"));
+    EXPECT_EQ(countLines(log, "7"), 0);
+    const std::vector<std::string> ids = designIds(dir / "data");
     EXPECT_EQ(std::count(ids.begin(), ids.end(), "CareerMode:LevelFail:11"), 1)
         << ::testing::PrintToString(ids);
     const auto state = nlohmann::json::parse(r.out);

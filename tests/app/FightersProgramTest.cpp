@@ -40,16 +40,8 @@ class FightersProgram : public ::testing::TestWithParam<Mission> {
         EXPECT_EQ(r.status, 0) << r.err;
         return nlohmann::json::parse(r.out);
     }
-    long count(const std::string& line) const {
-        const auto lines = fileLines(dir / "game.log");
-        return std::count(lines.begin(), lines.end(), line);
-    }
-    std::vector<std::string> designIds() const {
-        std::vector<std::string> ids;
-        for (const auto& e : analyticsEvents(dir / "data"))
-            if (e.at("type") == "design") ids.push_back(e.at("id"));
-        return ids;
-    }
+    long count(const std::string& line) const { return countLines(dir / "game.log", line); }
+    std::vector<std::string> designIds() const { return ember::test::designIds(dir / "data"); }
 
     TempDir tmp{"embercity-fighters"};
     fs::path dir = tmp.path();

@@ -39,10 +39,7 @@ class GamePlayProgram : public ::testing::Test {
     fs::path data() const { return dir / "data"; }
     fs::path log() const { return dir / "game.log"; }
     std::vector<std::string> logLines() const { return fileLines(log()); }
-    long count(const std::string& line) const {
-        const auto lines = logLines();
-        return std::count(lines.begin(), lines.end(), line);
-    }
+    long count(const std::string& line) const { return countLines(log(), line); }
     // The events of the queue reduced to one text each, in order.
     std::vector<std::string> analytics() const {
         std::vector<std::string> out;
@@ -131,9 +128,7 @@ TEST_F(GamePlayProgram, PausedTimeDoesNotCountAndTheMissionFailsOnTimeOnce) {
 TEST_F(GamePlayProgram, QuittingMidMissionReportsThePlayingTimeThenTheExit) {
     ProgramOutcome r = run({"--level", "3", "--seconds", "3"});
     ASSERT_EQ(r.status, 0) << r.err;
-    std::vector<std::string> events;
-    for (const auto& e : analyticsEvents(data()))
-        if (e.at("type") == "design") events.push_back(e.at("id"));
+    const std::vector<std::string> events = designIds(data());
     // The ad facade reports the exit of the scene as well; the manager's report comes first,
     // right after the playing time.
     const auto minutes =

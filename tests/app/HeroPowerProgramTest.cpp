@@ -32,16 +32,8 @@ class HeroPowerProgram : public ::testing::TestWithParam<int> {
     static std::string script(const std::string& name) {
         return (fs::path(EMBER_SOURCE_DIR) / "assets/scripts" / name).string();
     }
-    long count(const std::string& line) const {
-        const auto lines = fileLines(dir / "game.log");
-        return std::count(lines.begin(), lines.end(), line);
-    }
-    std::vector<std::string> designIds() const {
-        std::vector<std::string> ids;
-        for (const auto& e : analyticsEvents(dir / "data"))
-            if (e.at("type") == "design") ids.push_back(e.at("id"));
-        return ids;
-    }
+    long count(const std::string& line) const { return countLines(dir / "game.log", line); }
+    std::vector<std::string> designIds() const { return ember::test::designIds(dir / "data"); }
 
     TempDir tmp{"embercity-program"};
     fs::path dir = tmp.path();

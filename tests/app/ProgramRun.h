@@ -45,6 +45,20 @@ inline std::vector<nlohmann::json> analyticsEvents(const std::filesystem::path& 
     return events;
 }
 
+// The ids of the queue's design events, in order.
+inline std::vector<std::string> designIds(const std::filesystem::path& dataDir) {
+    std::vector<std::string> ids;
+    for (const auto& e : analyticsEvents(dataDir))
+        if (e.at("type") == "design") ids.push_back(e.at("id"));
+    return ids;
+}
+
+// How many lines of a --log file are exactly `line`.
+inline long countLines(const std::filesystem::path& file, const std::string& line) {
+    const auto lines = fileLines(file);
+    return std::count(lines.begin(), lines.end(), line);
+}
+
 // Run without root, the program may not reach the build folder or the sources (a clone in
 // a folder of root's own): a copy of it, and of the assets unless the run names its own, go
 // into `scratch`, where the unprivileged user can reach them.
