@@ -14,6 +14,7 @@
 #include "engine/navigation/NavigationSystem.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/StoredSettings.h"
+#include "state/GameConstants.h"
 
 namespace ember::bench {
 
@@ -40,6 +41,18 @@ inline std::unique_ptr<World> makeWorld(StoredSettings& settings) {
     world->system<NavigationSystem>().useDataFolder(settings.file().parent_path());
     world->system<SceneManager>().setAssetsDir(assetsDir());
     world->system<SceneManager>().loadBuildSettings();
+    return world;
+}
+
+// Career mission `level` with hero 1 loaded and one frame run, as the program starts it.
+inline std::unique_ptr<World> loadMission(StoredSettings& settings, int level) {
+    GameConstants::resetForTests();
+    GameConstants::activeMode = 1;
+    GameConstants::activeLevel = level;
+    GameConstants::activeCharacter = 1;
+    auto world = makeWorld(settings);
+    world->system<SceneManager>().loadSceneNow("GamePlay");
+    world->frame(1.0 / 60);
     return world;
 }
 

@@ -33,14 +33,8 @@ constexpr float kHeroSpeed = 3;  // metres per second around the circle
 static void BM_FightFrame(benchmark::State& state) {
     Log::setEchoToStderr(false);
     bench::TempSettings temp;
-    GameConstants::resetForTests();
-    GameConstants::activeMode = 1;
-    GameConstants::activeLevel = 5;
-    GameConstants::activeCharacter = 1;
-    auto owned = bench::makeWorld(temp.settings);
+    auto owned = bench::loadMission(temp.settings, 5);
     World& world = *owned;
-    world.system<SceneManager>().loadSceneNow("GamePlay");
-    world.frame(kFrame);
     auto* gpm = world.findObjectOfType<GamePlayManager>();
     if (!gpm || !gpm->player) {
         state.SkipWithError("no gameplay manager or hero");

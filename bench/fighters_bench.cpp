@@ -47,14 +47,8 @@ Vector3 placeOnAvenue(int i, float from) {
 static void BM_BrawlFrame(benchmark::State& state) {
     Log::setEchoToStderr(false);
     bench::TempSettings temp;
-    GameConstants::resetForTests();
-    GameConstants::activeMode = 1;
-    GameConstants::activeLevel = 9;
-    GameConstants::activeCharacter = 1;
-    auto owned = bench::makeWorld(temp.settings);
+    auto owned = bench::loadMission(temp.settings, 9);
     World& world = *owned;
-    world.system<SceneManager>().loadSceneNow("GamePlay");
-    world.frame(kFrame);
     auto* gpm = world.findObjectOfType<GamePlayManager>();
     if (!gpm || !gpm->player) {
         state.SkipWithError("no gameplay manager or hero");
