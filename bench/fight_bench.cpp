@@ -16,7 +16,6 @@
 #include "engine/physics/ParticleSystem.h"
 #include "enemies/EnemyAI.h"
 #include "gameplay/GamePlayManager.h"
-#include "state/GameConstants.h"
 
 using namespace ember;
 

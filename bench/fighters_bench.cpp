@@ -21,7 +21,6 @@
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/scene/SceneManager.h"
 #include "gameplay/GamePlayManager.h"
-#include "state/GameConstants.h"
 
 using namespace ember;
 
