@@ -3,16 +3,12 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/JsonFile.h"
 
 namespace ember {
 namespace {
-
-// Addresses are opened by the platform, which accepts only these schemes.
-bool isWebAddress(const std::string& s) {
-    return s.starts_with("https://") || s.starts_with("http://");
-}
 
 std::string requiredString(const nlohmann::json& settings, const char* key, bool webAddress) {
     auto it = settings.find(key);
@@ -22,6 +18,7 @@ std::string requiredString(const nlohmann::json& settings, const char* key, bool
                                  it->type_name());
     std::string value = it->get<std::string>();
     if (value.empty()) throw std::runtime_error(std::string("key \"") + key + "\" is empty");
+    // Addresses are opened by the platform, which takes only what this accepts.
     if (webAddress && !isWebAddress(value))
         throw std::runtime_error(std::string("key \"") + key +
                                  "\" must be an http:// or https:// address, not \"" + value +
