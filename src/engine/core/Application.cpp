@@ -40,9 +40,20 @@ void Application::fireQuitting() {
     for (auto& [_, l] : listeners) l();
 }
 
+std::string addressForLog(std::string_view url) {
+    url = url.substr(0, url.find_first_of("?#"));
+    const std::size_t scheme = url.find("://");
+    if (scheme == std::string_view::npos) return std::string(url);
+    const std::size_t hostStart = scheme + 3;
+    const std::size_t hostEnd = std::min(url.find('/', hostStart), url.size());
+    const std::size_t at = url.substr(hostStart, hostEnd - hostStart).rfind('@');
+    if (at == std::string_view::npos) return std::string(url);
+    return std::string(url.substr(0, hostStart)) + std::string(url.substr(hostStart + at + 1));
+}
+
 bool Application::openUrl(const std::string& url) {
     if (!isWebAddress(url)) {
-        Log::warning("refused to open a web address that is not http or https: " + url);
+        Log::warning("refused to open a web address that is not http or https: " + addressForLog(url));
         return false;
     }
     opened_.push_back(url);

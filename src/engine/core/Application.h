@@ -50,6 +50,9 @@ private:
 };
 
 bool isWebAddress(std::string_view url);
+// The address as logs show it: without user name, password, query string or fragment, which
+// is where keys and identifiers travel.
+std::string addressForLog(std::string_view url);
 
 // Asset names (scenes, templates, controllers) are plain words: letters, digits, '_', '-'
 // and ' ', so a name never leaves its folder.

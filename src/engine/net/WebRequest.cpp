@@ -124,15 +124,4 @@ std::optional<WebResult> refusal(const WebRequest& request) {
     return std::nullopt;
 }
 
-std::string addressForLog(std::string_view url) {
-    url = url.substr(0, url.find_first_of("?#"));
-    const std::size_t scheme = url.find("://");
-    if (scheme == std::string_view::npos) return std::string(url);
-    const std::size_t hostStart = scheme + 3;
-    const std::size_t hostEnd = std::min(url.find('/', hostStart), url.size());
-    const std::size_t at = url.substr(hostStart, hostEnd - hostStart).rfind('@');
-    if (at == std::string_view::npos) return std::string(url);
-    return std::string(url.substr(0, hostStart)) + std::string(url.substr(hostStart + at + 1));
-}
-
 }  // namespace ember

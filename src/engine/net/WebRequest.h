@@ -63,8 +63,4 @@ struct WebResult {
 // Why the request cannot be sent as it is, or nothing.
 std::optional<WebResult> refusal(const WebRequest& request);
 
-// The address as logs show it: without user name, password, query string or fragment, which
-// is where keys and identifiers travel.
-std::string addressForLog(std::string_view url);
-
 }  // namespace ember

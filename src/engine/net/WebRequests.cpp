@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/net/WebWorker.h"
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "engine/core/Application.h"
 #include "engine/net/WebRequest.h"
 
 namespace ember {
