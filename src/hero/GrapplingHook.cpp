@@ -333,17 +333,12 @@ void GrapplingHook::hold(bool held) {
 
 void GrapplingHook::moveBody(const Vector3& localMotion) {
     const Vector3 motion = transform().transformDirection(localMotion);
-    if (rb && holdsBody()) {
+    // A physics move: the step's last one wins (the nudge at a crawl's end over that
+    // step's crawl), and it carries a hero the controller drives as well as a held one.
+    if (rb)
         rb->movePosition(rb->position() + motion);
-        return;
-    }
-    // Driven by its controller (or without a body): put there, as a move of a body that is
-    // not kinematic would be.
-    if (controller_ || !rb) {
+    else
         transform().setPosition(transform().position() + motion);
-        return;
-    }
-    rb->movePosition(rb->position() + motion);
 }
 
 }  // namespace ember

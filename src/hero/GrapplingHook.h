@@ -105,7 +105,7 @@ class GrapplingHook : public Behaviour {
     void pull();
     void arrive();
     void hold(bool held);
-    // A physics move of the held body; a body the hero controller drives is put there.
+    // A physics move of the body by a motion in its own axes.
     void moveBody(const Vector3& localMotion);
     void showRope(bool shown);
     void showTrail(bool shown);
