@@ -321,8 +321,8 @@ def hero_hook(n):
                              endColor=ROPE_COLOURS[1], enabled=False)]),
         obj("GrappleTrail", id=f"trail{n}", active=False, pos=(0, 1, 0),
             components=[comp("ParticleSystem", duration=1, looping=True, playOnAwake=True,
-                             startLifetime=0.5, startSpeed=1, startSize=0.4,
-                             startColor="#ffa040", emissionRate=50, spreadAngle=180)]),
+                             startLifetime=0.6, startSpeed=0.6, startSize=0.2,
+                             startColor="#ffa040", emissionRate=60, spreadAngle=180)]),
         obj("GrapplingSound", id=f"grapSound{n}",
             components=[comp("AudioSource", clip="grappling", loop=True, playOnAwake=False)]),
     ]

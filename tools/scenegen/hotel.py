@@ -68,7 +68,7 @@ def sign(cx, cz):
         for j, (x0, y_0, x1, y1) in enumerate(LETTERS[letter]):
             x = left + i * LETTER_PITCH + (x0 + x1) / 2
             parts.append(panel(f"Letter{i + 1}{letter}{j + 1}", (x, y0 + (y_0 + y1) / 2, front - 0.3),
-                               (x1 - x0, y1 - y0, 0.15), LETTERS_COLOUR, emission=1))
+                               (x1 - x0, y1 - y_0, 0.15), LETTERS_COLOUR, emission=1))
     return parts
 
 
