@@ -71,6 +71,10 @@ void GrapplingHook::onDisable() {
     carried_ = false;
 }
 
+void GrapplingHook::switchOnAgain(GameObject& hero) {
+    if (auto* hook = hero.getComponent<GrapplingHook>()) hook->setEnabled(true);
+}
+
 // ---- the physics step ------------------------------------------------------------------
 
 void GrapplingHook::physicsStep(float dt) {

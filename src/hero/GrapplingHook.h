@@ -23,7 +23,8 @@
 // Switching the hook off (setEnabled(false): the vehicle code does so as the hero gets in)
 // lets go of everything at once: a pending flight is called off, the rope is let go, the
 // hero stands upright, a crawl ends with the movement joystick back, and a pull stops.
-// Switched on again (setEnabled(true): the vehicle code, as he gets out) it starts on foot.
+// Switched on again it starts on foot: the vehicle code calls switchOnAgain(hero) as he gets
+// out of a vehicle.
 
 #include "engine/core/Behaviour.h"
 #include "engine/physics/RaycastHit.h"
@@ -82,6 +83,10 @@ class GrapplingHook : public Behaviour {
     void startFlying();
     // "crawl" := val, and the body held. For scene bindings; nothing in the game calls it.
     void changeAnimBool(int val);
+
+    // The hook of `hero` switched on again, on foot; a hero without a hook is left alone.
+    // The one way the vehicle code gives it back as the hero gets out.
+    static void switchOnAgain(GameObject& hero);
 
     // One physics step of `dt` seconds (GrapplingHooks calls it).
     void physicsStep(float dt);

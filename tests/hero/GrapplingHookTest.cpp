@@ -290,7 +290,7 @@ TEST(GrapplingHook, SwitchedOffItLetsGoAndSwitchedOnItStartsOnFoot) {
     // While off a press does nothing; on again it grapples.
     h.grab();
     EXPECT_FALSE(h.controller->held);
-    h.hook->setEnabled(true);
+    GrapplingHook::switchOnAgain(*h.hero);
     h.grab();
     EXPECT_TRUE(h.controller->held);
 }
