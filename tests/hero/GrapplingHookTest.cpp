@@ -18,6 +18,7 @@
 #include "engine/render/LineRenderer.h"
 #include "gameplay/GamePlayManager.h"
 #include "gameplay/GameplayScene.h"
+#include "hero/OrbitCam.h"
 #include "state/GameConstants.h"
 
 namespace ember::test {
@@ -212,6 +213,12 @@ TEST(GrapplingHook, CrawlingOffTheTopStandsTheHeroUpAndNudgesHimForward) {
     h.hook->playerRayDistance = 2;
     h.stickToWall(6);
     EXPECT_TRUE(h.anim->getBool("crawl")) << "the crawl joystick's showing sets the pose";
+    // and swaps the camera behind him for one orbiting him on the wall.
+    auto* orbit = h.s.mainCam->getComponent<OrbitCam>();
+    auto* behind = h.s.mainCam->getComponent<ThirdPersonCamera>();
+    EXPECT_TRUE(orbit->enabled());
+    EXPECT_FALSE(behind->enabled());
+    EXPECT_EQ(orbit->target.get(), &h.hero->transform());
     // Up the wall with the stick, through the crawl joystick.
     h.input().setAxis("Vertical", 1);
     float lastY = h.position().y;
@@ -236,6 +243,8 @@ TEST(GrapplingHook, CrawlingOffTheTopStandsTheHeroUpAndNudgesHimForward) {
     EXPECT_TRUE(GameConstants::isStafing);
     EXPECT_TRUE(h.hook->moveJoyStick->activeSelf());
     EXPECT_FALSE(h.hook->crawlJoyStick->activeSelf());
+    EXPECT_FALSE(orbit->enabled());
+    EXPECT_TRUE(behind->enabled());
     // The nudge: 15 x playerRayDistance x step forward, a physics move over the edge.
     h.step();
     EXPECT_NEAR(h.position().z - atEnd.z, 15 * 2 * kStep, 1e-3f);

@@ -548,6 +548,15 @@ def hud():
     return obj("HUD", components=[ui.stretch()], children=items)
 
 
+def camera_switch(crawling):
+    """While the hero crawls on a wall the main camera orbits him (dragging turns it) in place
+    of the third-person camera behind him, which comes back when the crawl ends."""
+    cam = ref("mainCam")
+    calls = [ui.binding(cam, "OrbitCam", "orbitPlayer")] if crawling else []
+    return calls + [ui.binding(cam, "OrbitCam", "enabled", crawling),
+                    ui.binding(cam, "ThirdPersonCamera", "enabled", not crawling)]
+
+
 def joysticks():
     crawl_pose = [ui.binding(ref(f"hero{n}"), "GrapplingHook", "changeAnimBool", 1)
                   for n in range(1, len(HEROES) + 1)]
@@ -557,7 +566,8 @@ def joysticks():
                             comp("Image", color=[1, 0.6, 0.2, 0.25], raycastTarget=False),
                             comp("VirtualJoystick", axisX="Mouse X1", axisY="Mouse Y1",
                                  sourceX="Horizontal", sourceY="Vertical"),
-                            comp("VisibilityBindings", onShow=crawl_pose)],
+                            comp("VisibilityBindings", onShow=crawl_pose + camera_switch(True),
+                                 onHide=camera_switch(False))],
                 children=[ui.label("Crawl", 48)])
     return [move, crawl]
 
@@ -636,8 +646,8 @@ def screen_fader():
 # Cameras, managers, sound and sky.
 
 def main_camera():
-    # The hero's own third-person camera drives it; the orbit camera and the vehicle
-    # follower are switched on by the parts that need them.
+    # The hero's own third-person camera drives it; the orbit camera (while he crawls on a
+    # wall) and the vehicle follower are switched on by the parts that need them.
     hero1 = ref("hero1")
     return obj("MainCamera", id="mainCam", tag="MainCamera", pos=(0, 6, -10), rot=(20, 0, 0),
                components=[comp("Camera", fieldOfView=60, farClipPlane=1000),
@@ -645,7 +655,8 @@ def main_camera():
                            # Up to 40 degrees up, to aim the hook high on a wall.
                            comp("ThirdPersonCamera", distance=6, height=2,
                                 pitch=15, minPitch=-40),
-                           comp("OrbitCam", enabled=False, target=hero1, distance=8),
+                           # Its target is the crawling hero (camera_switch).
+                           comp("OrbitCam", enabled=False, distance=8),
                            comp("SmoothFollowCSharp", enabled=False, target=hero1)])
 
 
