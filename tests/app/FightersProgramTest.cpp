@@ -54,7 +54,9 @@ class FightersProgram : public ::testing::TestWithParam<Mission> {
     void SetUp() override { fs::create_directories(dir / "data"); }
 
     nlohmann::json run(int level, const char* script) {
-        const std::string path = (fs::path(EMBER_SOURCE_DIR) / "assets/scripts" / script).string();
+        return runPath(level, (fs::path(EMBER_SOURCE_DIR) / "assets/scripts" / script).string());
+    }
+    nlohmann::json runPath(int level, const std::string& path) {
         ProgramOutcome r = runProgram(EMBERCITY_BINARY,
                                       {"--headless", "--data-dir", (dir / "data").string(), "--log",
                                        (dir / "game.log").string(), "--level",
@@ -119,6 +121,21 @@ TEST_F(FightersProgram, ThePunksOfMissionNineBeatTheHeroDownAndTheMissionFailsOn
     EXPECT_THAT(designIds(), Contains("CareerMode:LevelFail:9"));
     // Lost to the fists, not to the clock (the clock's failure writes "7" first).
     EXPECT_EQ(count("7"), 0);
+}
+
+TEST_F(FightersProgram, MissionFifteenIsTheLastAndItsCompletionOffersNoNextMission) {
+    // The win, then a click at where the next-mission button would be.
+    std::ifstream in(fs::path(EMBER_SOURCE_DIR) / "assets/scripts/level15-win.txt");
+    std::string script, line;
+    while (std::getline(in, line))
+        if (line.find("quit") == std::string::npos) script += line + "\n";
+    script += "33 click Canvas/LevelCompletePanel/NextButton\n34 quit\n";
+    const fs::path file = dir / "level15-next.txt";
+    std::ofstream(file) << script;
+    const auto state = runPath(15, file.string());
+    EXPECT_EQ(count("Level Complete"), 1);
+    EXPECT_EQ(state.at("runState").at("activeLevel"), 16);
+    EXPECT_EQ(count("click Canvas/LevelCompletePanel/NextButton: the object is inactive"), 1);
 }
 
 TEST_F(FightersProgram, TheHeroGrapplesUpTheHotelsFrontAndStandsOnItsRoof) {
