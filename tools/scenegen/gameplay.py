@@ -600,7 +600,8 @@ def tutorials():
               components=[ui.rect(("center", 0, 0, 1100, 520)),
                           comp("Image", color=ui.WINDOW_COLOUR)],
               children=[ui.label("Move with the joystick or W A S D. Burn the enemies with your "
-                                 "power and the flame thrower.", 44, "Text",
+                                 "power and the flame thrower. The hook (Q) pulls them in and "
+                                 "carries you up walls.", 44, "Text",
                                  ("center", 0, 60, 1000, 280)),
                         ui.button("OkButton", "Got it", ("center", 0, -170, 260, 110),
                                   calls("hideTutorial"))])
