@@ -53,30 +53,30 @@ class GrapplingHook : public Behaviour {
     static constexpr float kProbeLength = 5;         // metres, along the hero's down axis
     static constexpr float kCrawlEndPush = 15;       // the nudge over the edge, forward
 
-    Ref<Camera> cam;        // aims both rays
-    int whatToGrapple = 0;  // layer mask of the grapple surfaces
-    float maxDistance = 0;  // metres, reach of the grapple ray (no default)
-    RaycastHit hit;         // the last grapple hit
+    Ref<Camera> cam;                // aims both rays
+    int whatToGrapple = 0;          // layer mask of the grapple surfaces
+    float maxDistance = 0;          // metres, reach of the grapple ray (no default)
+    RaycastHit hit;                 // the last grapple hit
     Vector3 loc = Vector3::zero();  // the grapple spot
     bool isFlying = false;
-    bool flyCheck = false;  // arrived: crawling on the surface
-    float speed = 5;        // metres a second, of the flight and of a pull; >= 0
-    float playerRayDistance = 1;  // factor on the crawl motion and the nudge at its end
+    bool flyCheck = false;              // arrived: crawling on the surface
+    float speed = 5;                    // metres a second, of the flight and of a pull; >= 0
+    float playerRayDistance = 1;        // factor on the crawl motion and the nudge at its end
     Vector3 moveDir = Vector3::zero();  // this step's crawl motion, in the hero's axes
     // The last wall probe; it is cast only while crawling, the one time its answer counts.
     RaycastHit playerHit;
-    Ref<Transform> hand;  // where the rope starts
-    Ref<GameObject> player;  // the hero whose rotation the hook sets
-    Ref<LineRenderer> LR;    // the rope, two points
-    Ref<GameObject> leftHandIK;      // the left hand's goal while flying
-    Ref<Transform> bringPosition;    // where pulls end; the right hand's goal meanwhile
+    Ref<Transform> hand;           // where the rope starts
+    Ref<GameObject> player;        // the hero whose rotation the hook sets
+    Ref<LineRenderer> LR;          // the rope, two points
+    Ref<GameObject> leftHandIK;    // the left hand's goal while flying
+    Ref<Transform> bringPosition;  // where pulls end; the right hand's goal meanwhile
     Ref<GameObject> pulledChar;
     bool pulling = false;
     Ref<ParticleSystem> ps;          // the flight's trail: its object is on while flying
     Ref<AudioSource> graplingSound;  // from the shot until arrival or release
     Ref<GameObject> moveJoyStick, crawlJoyStick;  // one of them shown at a time
-    Ref<Animator> anim;  // its own object's
-    Ref<Rigidbody> rb;   // its own object's
+    Ref<Animator> anim;                           // its own object's
+    Ref<Rigidbody> rb;                            // its own object's
 
     void findSpot();
     void flying();

@@ -15,7 +15,7 @@ class ScalingObject : public Behaviour {
     float startSize = 3;
     float minSize = 1;
     float maxSize = 6;
-    float speed = 2;  // length of the scale's change a second, >= 0
+    float speed = 2;                     // length of the scale's change a second, >= 0
     Vector3 baseScale = Vector3::one();  // size factor 1: the local scale at creation
     float currScale = 3;
     Vector3 targetScale = Vector3::one();

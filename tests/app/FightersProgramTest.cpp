@@ -102,15 +102,13 @@ TEST_P(FightersProgram, IsWonByInputAloneAndUnlocksTheNextMission) {
         EXPECT_THAT(line, Not(HasSubstr("click ")));
 }
 
-INSTANTIATE_TEST_SUITE_P(Missions, FightersProgram,
-                         ::testing::Values(Mission{6, "level6-win.txt", 2},
-                                           Mission{8, "level8-win.txt", 3},
-                                           Mission{9, "level9-win.txt", 3},
-                                           Mission{10, "level10-win.txt", 1, "car1"},
-                                           Mission{12, "level12-win.txt", 2},
-                                           Mission{14, "level14-win.txt", 3},
-                                           Mission{15, "level15-win.txt", 6, "car2"}),
-                         [](const auto& p) { return "Level" + std::to_string(p.param.level); });
+INSTANTIATE_TEST_SUITE_P(
+    Missions, FightersProgram,
+    ::testing::Values(Mission{6, "level6-win.txt", 2}, Mission{8, "level8-win.txt", 3},
+                      Mission{9, "level9-win.txt", 3}, Mission{10, "level10-win.txt", 1, "car1"},
+                      Mission{12, "level12-win.txt", 2}, Mission{14, "level14-win.txt", 3},
+                      Mission{15, "level15-win.txt", 6, "car2"}),
+    [](const auto& p) { return "Level" + std::to_string(p.param.level); });
 
 TEST_F(FightersProgram, ThePunksOfMissionNineBeatTheHeroDownAndTheMissionFailsOnce) {
     const auto state = run(9, "level9-beaten.txt");

@@ -118,9 +118,9 @@ TEST(GrapplingHook, APressPullsOnlyWhatItMayByTag) {
         bool withBody;
         bool pulled;
     };
-    for (const Case& c : {Case{"Vehicle", true, false}, Case{"Untagged", true, false},
-                          Case{"robot", true, true}, Case{"Enemy", true, true},
-                          Case{"Enemy", false, false}, Case{"pullable", false, true}}) {
+    for (const Case& c :
+         {Case{"Vehicle", true, false}, Case{"Untagged", true, false}, Case{"robot", true, true},
+          Case{"Enemy", true, true}, Case{"Enemy", false, false}, Case{"pullable", false, true}}) {
         SCOPED_TRACE(std::string(c.tag) + (c.withBody ? " with a body" : " without"));
         Hook h;
         GameObject& o = c.withBody ? h.body(c.tag, {0, 0, 12}) : h.wall({0, 1, 12}, {1, 2, 1}, 0);

@@ -69,7 +69,8 @@ TEST(ScalingObject, WithItsSmallestSizeAboveOneItStaysThereAfterTheFirstShrink) 
 
 TEST(ScalingUI, BreathesBetweenOneAndItsScaleForAsLongAsItLives) {
     World world;
-    SceneLoader::loadScene(world, world.system<SceneManager>().templates(), nlohmann::json::parse(R"({
+    SceneLoader::loadScene(world, world.system<SceneManager>().templates(),
+                           nlohmann::json::parse(R"({
         "objects": [{"name": "Button", "components": [
             {"type": "ScalingUI", "targetScale": 1.2, "targetTime": 0.5}]}]})"),
                            "button.json");

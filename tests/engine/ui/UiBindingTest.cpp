@@ -72,8 +72,8 @@ TEST(UiBinding, BadBindingsAreLoadErrorsNamingTheFieldAndTheFault) {
         SCOPED_TRACE(c.what);
         World world;
         try {
-            SceneLoader::loadScene(world, world.system<SceneManager>().templates(), sceneWithBinding(c.binding),
-                                   "menu.json");
+            SceneLoader::loadScene(world, world.system<SceneManager>().templates(),
+                                   sceneWithBinding(c.binding), "menu.json");
             ADD_FAILURE() << "loaded";
         } catch (const LoadError& e) {
             const std::string m = e.what();
