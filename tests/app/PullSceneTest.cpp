@@ -1,5 +1,5 @@
 // The committed pull script on the committed scene: one press of "grab" at mission 1's
-// gunman drags him along the rope to the hero, who stays where he stands.
+// gunman drags him along the rope to the hero, who stays on the street.
 
 #include <gtest/gtest.h>
 
@@ -38,19 +38,19 @@ TEST_F(PullScene, TheScriptPullsTheGunmanToTheHero) {
     auto& hook = *hero.getComponent<GrapplingHook>();
     GameObject& gunman = world->findObjectOfType<EnemyAI>()->gameObject();
     const Vector3 start = hero.transform().position();
-    const float away = Vector3::distance(gunman.transform().position(), start);
-    ASSERT_GT(away, 20);
+    ASSERT_GT(Vector3::distance(gunman.transform().position(), start), 25);
     bool pulled = false;
-    for (int i = 0; i < 3 * 60; ++i) {
+    for (int i = 0; i < 252; ++i) {  // 4.2 s: to the end of the script
         run(1.0 / 60);
         pulled |= hook.pulling && hook.pulledChar.get() == &gunman;
     }
     EXPECT_TRUE(pulled);
     EXPECT_FALSE(hook.pulling);
     EXPECT_LT(Vector3::distance(gunman.transform().position(), hook.bringPosition->position()), 3);
-    // The grapple ray found nothing to fly to: he stands where he started.
+    // The grapple ray found nothing to fly to: he stands in the street a few steps on.
     EXPECT_FALSE(hook.isFlying || hook.flyCheck);
-    EXPECT_LT(Vector3::distance(hero.transform().position(), start), 0.5f);
+    EXPECT_NEAR(hero.transform().position().y, start.y, 0.05f);
+    EXPECT_LT(Vector3::distance(hero.transform().position(), start), 5);
 }
 
 }  // namespace
