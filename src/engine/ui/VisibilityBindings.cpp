@@ -13,7 +13,11 @@ void VisibilityBindings::onEnable() {
 }
 
 void VisibilityBindings::onDisable() {
-    for (const UiBinding& b : onHide) b.invoke();
+    for (const UiBinding& b : onHide) {
+        // Removed with its targets (a scene unloading): nothing left to tell.
+        if (isBeingDestroyed() && (!b.target || b.target->isBeingDestroyed())) continue;
+        b.invoke();
+    }
 }
 
 }  // namespace ember
