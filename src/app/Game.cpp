@@ -19,6 +19,7 @@
 #include "engine/input/Input.h"
 #include "engine/script/InputScript.h"
 #include "engine/kits/analytics/AnalyticsClient.h"
+#include "engine/kits/character/HeroController.h"
 #include "engine/navigation/NavigationSystem.h"
 #include "engine/platform/DesktopUrlOpener.h"
 #include "engine/platform/InputBindings.h"
@@ -120,10 +121,18 @@ class FrameStats {
     double simulation_ = 0, drawing_ = 0;
 };
 
-nlohmann::json dumpState(const StoredSettings& settings) {
+nlohmann::json dumpState(World& world, const StoredSettings& settings) {
     nlohmann::json stored = nlohmann::json::object();
     for (auto& [k, v] : settings.entries()) stored[k] = v;
-    return {{"runState", GameConstants::runStateJson()}, {"settings", stored}};
+    nlohmann::json out = {{"runState", GameConstants::runStateJson()}, {"settings", stored}};
+    // In a mission: where the hero ended up, which scripts check (on a roof, at a goal).
+    if (GamePlayManager* gpm = world.findObjectOfType<GamePlayManager>(); gpm && gpm->player) {
+        const Vector3 p = gpm->player->transform().position();
+        out["hero"] = {{"position", {p.x, p.y, p.z}}};
+        if (auto* h = gpm->player->getComponent<HeroController>())
+            out["hero"]["grounded"] = h->isGrounded();
+    }
+    return out;
 }
 
 }  // namespace
@@ -308,7 +317,7 @@ int runGame(const Options& options) {
     if (display && options.frameStats) stats.print(display->deviceName());
     world.deliverQuit();
     settings.flush();
-    if (options.dumpState) std::cout << dumpState(settings).dump(2) << std::endl;
+    if (options.dumpState) std::cout << dumpState(world, settings).dump(2) << std::endl;
     return status;
 }
 

@@ -66,14 +66,15 @@ def template(name):
     return {"template": name}
 
 
-def solid_box(name, centre, size, colour, *, obstacle=True, walkable=False, tag=None, id=None):
+def solid_box(name, centre, size, colour, *, obstacle=True, walkable=False, tag=None, id=None,
+              layer=None):
     """A static box: collider, drawn shape and navigation input, sized by its scale."""
     comps = [comp("BoxCollider"), comp("Renderer", shape="Box", color=colour)]
     if walkable:
         comps.append(comp("NavMeshSource", kind="Walkable"))
     elif obstacle:
         comps.append(comp("NavMeshSource", kind="Obstacle"))
-    return obj(name, id=id, tag=tag, pos=centre, scale=size, components=comps)
+    return obj(name, id=id, tag=tag, layer=layer, pos=centre, scale=size, components=comps)
 
 
 def zone(name, centre, size, tag, *, id=None, active=None):

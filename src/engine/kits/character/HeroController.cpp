@@ -188,6 +188,19 @@ void HeroController::face(const Vector3& direction, float dt) {
 void HeroController::update() {
     const float dt = world().time().deltaTime();
     if (dt <= 0) return;
+    if (held) {
+        // Whoever holds him moves him; he starts falling afresh once let go.
+        verticalSpeed_ = 0;
+        grounded_ = running_ = false;
+        velocity_ = Vector3::zero();
+        if (Animator* a = animator()) {
+            a->setFloat("speed", 0);
+            a->setBool("grounded", false);
+            a->setBool("run", false);
+            a->setBool("dead", dead_);
+        }
+        return;
+    }
     Transform& t = transform();
     const Vector3 start = t.position();
     const Capsule c = capsule();
