@@ -103,6 +103,18 @@ std::unique_ptr<Window> Window::open(const Options& options, std::string& error)
         error = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
         return nullptr;
     }
+    // Only the window systems a display is named for are tried: the Wayland library
+    // complains on the terminal when SDL tries it where it has no compositor.
+    if (!std::getenv("SDL_VIDEODRIVER")) {
+        std::string drivers = std::getenv("DISPLAY") ? "x11" : "";
+        if (std::getenv("WAYLAND_DISPLAY") && std::getenv("XDG_RUNTIME_DIR"))
+            drivers += drivers.empty() ? "wayland" : ",wayland";
+        if (drivers.empty()) {
+            error = "no display (WAYLAND_DISPLAY is set but XDG_RUNTIME_DIR is not)";
+            return nullptr;
+        }
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    }
 #endif
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("no display: ") + SDL_GetError();
