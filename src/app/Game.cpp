@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/AssetsFolder.h"
 #include "app/Display.h"
 #include "app/PlayerDevices.h"
 #include "engine/core/Log.h"
@@ -29,10 +30,6 @@
 #include "hero/DamageTable.h"
 #include "services/MavoAdHandler.h"
 #include "state/GameConstants.h"
-
-#ifndef EMBER_DEFAULT_ASSETS
-#define EMBER_DEFAULT_ASSETS "assets"
-#endif
 
 namespace ember::app {
 namespace {
@@ -139,7 +136,7 @@ int runGame(const Options& options) {
         }
     }
 
-    const std::filesystem::path assets = options.assetsDir.value_or(EMBER_DEFAULT_ASSETS);
+    const std::filesystem::path assets = options.assetsDir.value_or(defaultAssetsDir());
     if (!std::filesystem::is_directory(assets)) {
         std::fprintf(stderr, "embercity: --assets %s: no such folder\n", assets.c_str());
         return 2;
