@@ -17,12 +17,13 @@
 #include "app/PlayerDevices.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/input/ControlBindings.h"
 #include "engine/input/Input.h"
 #include "engine/script/InputScript.h"
 #include "engine/kits/analytics/AnalyticsClient.h"
 #include "engine/navigation/NavigationSystem.h"
 #include "engine/platform/DesktopUrlOpener.h"
-#include "engine/platform/InputBindings.h"
+#include "engine/input/InputBindings.h"
 #include "engine/platform/ProcessStats.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/StoredSettings.h"
@@ -173,6 +174,7 @@ int runGame(const Options& options) {
         std::string problem;
         bindings = defaults.withUserFile(dataDir / "bindings.json", &problem);
         if (!problem.empty()) std::fprintf(stderr, "embercity: %s\n", problem.c_str());
+        world.system<ControlBindings>().configure(defaults, dataDir / "bindings.json", bindings);
         if (options.script) script = InputScript::load(world, *options.script, defaults.names());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "embercity: %s\n", e.what());
