@@ -1,5 +1,6 @@
 #include "app/Display.h"
 
+#include <cstdio>
 #include <stdexcept>
 
 #include "engine/core/World.h"
@@ -32,7 +33,25 @@ std::unique_ptr<Display> Display::open(const Options& options, std::string& erro
     }
     d->painter_ = std::make_unique<UiPainter>(*d->font_);
     d->queue_.blobShadows = !options.shadows;
+    d->shadows_ = options.shadows;
     return d;
+}
+
+void Display::apply(const DisplayOptions& options) {
+    window_->setFullscreen(options.fullscreen);
+    window_->setVsync(options.vsync);
+    if (options.shadows == shadows_) return;
+    gl::GlRenderer::Options g;
+    g.shadows = options.shadows;
+    try {
+        auto renderer = std::make_unique<gl::GlRenderer>(*font_, g);
+        gl_ = std::move(renderer);
+        shadows_ = options.shadows;
+        queue_.blobShadows = !shadows_;
+    } catch (const std::exception& e) {
+        // The renderer in use stays; the game goes on as it was drawn.
+        std::fprintf(stderr, "embercity: shadows: %s\n", e.what());
+    }
 }
 
 Display::~Display() {

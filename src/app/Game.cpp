@@ -31,6 +31,7 @@
 #include "hero/DamageTable.h"
 #include "services/MavoAdHandler.h"
 #include "state/GameConstants.h"
+#include "state/PlayerOptions.h"
 
 namespace ember::app {
 namespace {
@@ -163,6 +164,14 @@ int runGame(const Options& options) {
     World world;
     MavoAdHandler::RunOnStart(world);
     world.setSettings(&settings);
+    // The player's options; flags of this run come on top.
+    PlayerOptions::applyStored(world);
+    {
+        DisplayOptions shown = world.application().displayOptions();
+        if (options.shadows) shown.shadows = true;
+        if (options.frameStats) shown.vsync = false;
+        world.application().setDisplayOptions(shown);
+    }
     // A navigation mesh is built once per geometry; later loads read it from here.
     world.system<NavigationSystem>().useDataFolder(dataDir);
     // The defaults name the game's buttons and axes, for scripts too; the player's file
@@ -197,8 +206,10 @@ int runGame(const Options& options) {
     if (!options.headless) {
         Display::Options d;
         d.window.dataDir = dataDir;
-        d.window.vsync = !options.frameStats;
-        d.shadows = options.shadows;
+        const DisplayOptions& shown = world.application().displayOptions();
+        d.window.vsync = shown.vsync;
+        d.window.fullscreen = shown.fullscreen;
+        d.shadows = shown.shadows;
         std::string error;
         display = Display::open(d, error);
         if (!display) {
@@ -213,6 +224,8 @@ int runGame(const Options& options) {
                              ? ""
                              : " until interrupted (--seconds S ends it after S seconds)");
         } else {
+            Display* screen = display.get();
+            world.application().setDisplayListener([screen](const DisplayOptions& o) { screen->apply(o); });
             display->window().setFocusListener([&world](bool focused) {
                 if (!focused) pauseForFocusLoss(world);
             });

@@ -40,6 +40,12 @@ void Application::fireQuitting() {
     for (auto& [_, l] : listeners) l();
 }
 
+void Application::setDisplayOptions(const DisplayOptions& options) {
+    const bool changed = !(options == display_);
+    display_ = options;
+    if (changed && displayListener_) displayListener_(display_);
+}
+
 bool Application::openUrl(const std::string& url) {
     if (!isWebAddress(url)) {
         Log::warning("refused to open a web address that is not http or https: " + url);

@@ -159,12 +159,7 @@ std::unique_ptr<Window> Window::open(const Options& options, std::string& error)
     }
     SDL_GL_MakeCurrent(w->window_, w->context_);
     keepDriversLoaded();
-    // Adaptive vsync where the driver has it, plain vsync otherwise.
-    if (options.vsync) {
-        if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
-    } else {
-        SDL_GL_SetSwapInterval(0);
-    }
+    w->setVsync(options.vsync);
     w->refreshSize();
     return w;
 }
@@ -235,6 +230,15 @@ void Window::setFocused(bool focusedNow, bool minimisedNow) {
     focused_ = focusedNow;
     minimised_ = minimisedNow;
     if (focused() != before && focusListener_) focusListener_(focused());
+}
+
+void Window::setVsync(bool on) {
+    // Adaptive vsync where the driver has it, plain vsync otherwise.
+    if (on) {
+        if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+    } else {
+        SDL_GL_SetSwapInterval(0);
+    }
 }
 
 void Window::setFullscreen(bool on) {
