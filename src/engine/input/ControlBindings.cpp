@@ -117,6 +117,7 @@ std::string ControlBindings::rebind(std::string_view button, ControlDevice devic
 }
 
 std::string ControlBindings::resetButtons() {
+    result_.clear();
     std::vector<std::string> names;
     for (auto& [name, b] : current_.buttons) {
         auto standard = defaults_.buttons.find(name);

@@ -51,11 +51,15 @@ class ControlBindings : public WorldSystem {
     // The next control pressed on `device` rebinds `button`. Escape, or a press on another
     // device, cancels. result() tells what came of it.
     void capture(std::string button, ControlDevice device);
-    void cancelCapture() { capturing_ = false; }
+    void cancelCapture() {
+        capturing_ = false;
+        result_.clear();
+    }
     bool capturing() const { return capturing_; }
     const std::string& captureButton() const { return captureButton_; }
     ControlDevice captureDevice() const { return captureDevice_; }
-    // What rebind() said for the last capture; empty when it went well or was cancelled.
+    // What rebind() said for the last capture; empty when it went well or was cancelled,
+    // and again after cancelCapture() or resetButtons().
     const std::string& result() const { return result_; }
     // Called by a device for each press before it acts on it: true when a capture took it,
     // and the device then leaves it alone.

@@ -48,7 +48,7 @@ TEST(ControlBindings, ARebindingIsWrittenReadBackAndTakesTheControlFromItsOldBut
     // Only what differs from the defaults is in the file.
     const nlohmann::json file = nlohmann::json::parse(test::readBytes(user));
     EXPECT_EQ(file, nlohmann::json::parse(R"({"buttons": {
-        "Jump": {"keys": ["R"]}, "Punch": {"mouse": ["right"], "gamepad": ["b"]},
+        "Jump": {"keys": ["R"], "gamepad": ["a"]}, "Punch": {"mouse": ["right"], "gamepad": ["b"]},
         "Fire1": {"keys": ["LeftControl"], "mouse": ["left"]},
         "Fire2": {"keys": ["LeftAlt"], "mouse": ["middle"], "gamepad": ["righttrigger"]}}})"));
 
