@@ -121,7 +121,8 @@ ember_install() {
 }
 
 # ember_build PRESET [TARGET...]: configures (the first time) and builds the targets
-# (all of them by default); quiet when there is nothing to do.
+# (all of them by default); quiet when there is nothing to do. EMBER_JOBS caps the
+# compilers run at once (a shared machine); every core by default.
 ember_build() {
   local preset=$1 log status start=$SECONDS targets=()
   shift
@@ -135,7 +136,7 @@ ember_build() {
   fi
   log=$ember_logs/$preset-build.log
   : >"$log"
-  cmake --build --preset "$preset" -j "$(nproc)" "${targets[@]}" 2>&1 | ember_steps "$preset: building" "$log"
+  cmake --build --preset "$preset" -j "${EMBER_JOBS:-$(nproc)}" "${targets[@]}" 2>&1 | ember_steps "$preset: building" "$log"
   status=${PIPESTATUS[0]}
   [ "$status" -eq 0 ] || { ember_failed "building $preset" "$log"; return 1; }
   if ! grep -q '^ninja: no work to do' "$log"; then
