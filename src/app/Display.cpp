@@ -33,21 +33,23 @@ std::unique_ptr<Display> Display::open(const Options& options, std::string& erro
     }
     d->painter_ = std::make_unique<UiPainter>(*d->font_);
     d->queue_.blobShadows = !options.shadows;
-    d->shadows_ = options.shadows;
+    d->applied_ = {options.window.fullscreen, options.window.vsync, options.shadows};
     return d;
 }
 
 void Display::apply(const DisplayOptions& options) {
-    window_->setFullscreen(options.fullscreen);
-    window_->setVsync(options.vsync);
-    if (options.shadows == shadows_) return;
+    // Only what changed: F11 may have left the window fullscreen for this run.
+    if (options.fullscreen != applied_.fullscreen) window_->setFullscreen(options.fullscreen);
+    if (options.vsync != applied_.vsync) window_->setVsync(options.vsync);
+    applied_.fullscreen = options.fullscreen;
+    applied_.vsync = options.vsync;
+    if (options.shadows == applied_.shadows) return;
     gl::GlRenderer::Options g;
     g.shadows = options.shadows;
     try {
-        auto renderer = std::make_unique<gl::GlRenderer>(*font_, g);
-        gl_ = std::move(renderer);
-        shadows_ = options.shadows;
-        queue_.blobShadows = !shadows_;
+        gl_ = std::make_unique<gl::GlRenderer>(*font_, g);
+        applied_.shadows = options.shadows;
+        queue_.blobShadows = !options.shadows;
     } catch (const std::exception& e) {
         // The renderer in use stays; the game goes on as it was drawn.
         std::fprintf(stderr, "embercity: shadows: %s\n", e.what());

@@ -62,7 +62,7 @@ class Display {
     std::unique_ptr<Window> window_;
     std::unique_ptr<FontAtlas> font_;
     std::unique_ptr<gl::GlRenderer> gl_;
-    bool shadows_ = false;
+    DisplayOptions applied_;
     std::unique_ptr<UiPainter> painter_;
     RenderQueue queue_;
     UiDrawList ui_;

@@ -350,6 +350,36 @@ TEST_F(WindowProgram, TheFrontEndScreensAsAFirstLaunchSeesThem) {
     EXPECT_GT(levels.count(0.13f, 0.27f, 0.31f, 0.49f, focus), 300) << "mission 1 shows no focus";
 }
 
+// The options screen's display options take hold in the running window: fullscreen fills
+// the screen, shadows rebuild the renderer, and the next run opens as they were left.
+TEST_F(WindowProgram, TheOptionsScreenAppliesTheDisplayOptionsAtOnce) {
+    const fs::path script = dir_ / "options.txt";
+    std::ofstream(script) << "0.3 click Canvas/PrivacyPanel/AcceptButton\n"
+                             "0.6 click Canvas/OptionsButton\n"
+                             "0.9 click Canvas/OptionsPanel/ShadowsButton\n"
+                             "1.2 click Canvas/OptionsPanel/FullscreenButton\n";
+    const fs::path before = dir_ / "before.png", after = dir_ / "after.png";
+    ProgramOutcome r = run({"--scene", "MainMenu", "--seconds", "1.6", "--script", script.string(),
+                            "--screenshot-at", "0.8", before.string(), "--screenshot-at", "1.5",
+                            after.string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    Picture windowed, full;
+    ASSERT_TRUE(windowed.load(before));
+    ASSERT_TRUE(full.load(after));
+    EXPECT_EQ(windowed.width, 1280);
+    EXPECT_EQ(full.width, 1920) << "fullscreen on the 1920x1080 screen";
+    EXPECT_EQ(full.height, 1080);
+    const auto orange = [](Picture::Rgb c) { return c.r > 0.8f && c.g > 0.35f && c.g < 0.65f && c.b < 0.3f; };
+    EXPECT_GT(full.count(0.55f, 0.15f, 0.95f, 0.75f, orange), 40000) << "the controls table is drawn";
+
+    const fs::path again = dir_ / "again.png";
+    r = run({"--scene", "MainMenu", "--seconds", "0.5", "--screenshot", again.string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    Picture next;
+    ASSERT_TRUE(next.load(again));
+    EXPECT_EQ(next.width, 1920) << "stored, so the next run opens fullscreen";
+}
+
 TEST(WindowlessProgram, ScreenshotsNeedAWindow) {
     const TempDir tmp("embercity-window");
     const fs::path& dir = tmp.path();
