@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -378,6 +379,20 @@ TEST_F(WindowProgram, TheOptionsScreenAppliesTheDisplayOptionsAtOnce) {
     Picture next;
     ASSERT_TRUE(next.load(again));
     EXPECT_EQ(next.width, 1920) << "stored, so the next run opens fullscreen";
+}
+
+// A sound card that is not there (a device name ALSA has not got, so that the run does not
+// depend on the machine's sound): the sound libraries say nothing, the game one line.
+TEST_F(WindowProgram, WithoutASoundDeviceOneLineSaysTheGameRunsSilent) {
+    ::setenv("SDL_AUDIODRIVER", "alsa", 1);
+    ::setenv("AUDIODEV", "nosuchcard", 1);
+    const ProgramOutcome r = run({"--scene", "MainMenu", "--seconds", "0.3"});
+    ::unsetenv("SDL_AUDIODRIVER");
+    ::unsetenv("AUDIODEV");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(r.err.starts_with("embercity: no sound: ")) << r.err;
+    EXPECT_TRUE(r.err.ends_with("; the game runs silent\n")) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
 }
 
 TEST(WindowlessProgram, ScreenshotsNeedAWindow) {
