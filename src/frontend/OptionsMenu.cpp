@@ -1,5 +1,7 @@
 #include "frontend/OptionsMenu.h"
 
+#include <algorithm>
+
 #include "engine/input/Input.h"
 #include "engine/ui/Text.h"
 #include "frontend/FrontEndCommon.h"
@@ -44,6 +46,16 @@ void OptionsMenu::describe(Reflect<OptionsMenu>& r) {
         .field("keyboardTexts", &M::keyboardTexts)
         .field("mouseTexts", &M::mouseTexts)
         .field("gamepadTexts", &M::gamepadTexts)
+        .field("axes", &M::axes,
+               FieldCheck<std::vector<std::string>>{
+                   [](const std::vector<std::string>& pairs) {
+                       for (const std::string& p : pairs)
+                           if (std::count(p.begin(), p.end(), ',') != 1 || p.front() == ',' || p.back() == ',')
+                               return false;
+                       return true;
+                   },
+                   "pairs of axis names, \"Horizontal,Vertical\""})
+        .field("axisTexts", &M::axisTexts)
         .method("toggleOptions", &M::toggleOptions)
         .method("changeMusicVolume", &M::changeMusicVolume)
         .method("changeEffectsVolume", &M::changeEffectsVolume)
@@ -150,6 +162,13 @@ void OptionsMenu::refresh() {
         cell(keyboardTexts, i, ControlDevice::Keyboard);
         cell(mouseTexts, i, ControlDevice::Mouse);
         cell(gamepadTexts, i, ControlDevice::Gamepad);
+    }
+    const ControlDevice devices[] = {ControlDevice::Keyboard, ControlDevice::Mouse, ControlDevice::Gamepad};
+    for (std::size_t r = 0; r < axes.size(); ++r) {
+        const std::size_t comma = axes[r].find(',');
+        for (std::size_t d = 0; d < 3 && 3 * r + d < axisTexts.size(); ++d)
+            show(axisTexts[3 * r + d], b.shownAxes(std::string_view(axes[r]).substr(0, comma),
+                                                   std::string_view(axes[r]).substr(comma + 1), devices[d]));
     }
     std::string status;
     if (b.capturing()) {

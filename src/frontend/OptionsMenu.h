@@ -29,6 +29,10 @@ class OptionsMenu : public Behaviour {
     std::vector<std::string> controls;
     std::vector<std::string> labels;
     std::vector<Ref<Text>> keyboardTexts, mouseTexts, gamepadTexts;
+    // Rows of axis pairs, shown and not rebound: "Horizontal,Vertical"; three texts a row
+    // in axisTexts (keyboard, mouse, gamepad).
+    std::vector<std::string> axes;
+    std::vector<Ref<Text>> axisTexts;
 
     void update() override;
     void lateUpdate() override;

@@ -34,6 +34,9 @@ CONTROLS = [
     ("A", "Power"), ("Fire1", "Gun"), ("Fire2", "Missile"), ("grab", "Hook"), ("Jump", "Jump"),
     ("Run", "Run"), ("Punch", "Punch"), ("Kick", "Kick"), ("Block", "Shield"), ("Lock", "Lock on"),
 ]
+# Shown below them, not rebound: (object name, label, "x-axis,y-axis").
+AXES = [("Move", "Move", "Horizontal,Vertical"), ("Camera", "Camera", "Mouse X,Mouse Y")]
+FIXED_COLOUR = "#3a3f4b"
 DEVICES = [("Keyboard", "rebindKeyboard", "keyboardTexts"), ("Mouse", "rebindMouse", "mouseTexts"),
            ("Gamepad", "rebindGamepad", "gamepadTexts")]
 TABLE_LEFT = 900
@@ -49,7 +52,7 @@ BOTTOM_BUTTONS = [
     ("ResetControlsButton", "Reset controls", ("bottom-left", LEFT + 300, 70, 340, 100),
      "resetControls", None),
 ]
-STATUS_BOX = ("bottom-left", TABLE_LEFT, 90, 3 * CELL_WIDTH + 2 * CELL_GAP + LABEL_WIDTH, 60)
+STATUS_BOX = ("bottom-left", TABLE_LEFT, 80, 3 * CELL_WIDTH + 2 * CELL_GAP + LABEL_WIDTH, 60)
 # Where the main menu and the pause panel put the button that opens it.
 OPEN_LABEL = "Options"
 
@@ -108,6 +111,16 @@ def controls_table():
         for i, (device, method, _) in enumerate(DEVICES):
             out.append(value_button(f"{control}{device}Button", f"opt{control}{device}",
                                     cell_box(r, i), method, r, size=30))
+    for a, (name, text, _) in enumerate(AXES):
+        r = len(CONTROLS) + a
+        out.append(ui.label(text, 32, name + "Label",
+                            ("bottom-left", TABLE_LEFT, row_y(r), LABEL_WIDTH, ROW_HEIGHT),
+                            alignment="MiddleLeft"))
+        for i, (device, _, _) in enumerate(DEVICES):
+            out.append(obj(f"{name}{device}", components=[ui.rect(cell_box(r, i)),
+                                                          comp("Image", color=FIXED_COLOUR,
+                                                               raycastTarget=False)],
+                           children=[ui.label("", 26, "Label", id=f"opt{name}{device}")]))
     return out
 
 
@@ -134,6 +147,8 @@ def menu(click_id=None):
                   controls=[c for c, _ in CONTROLS], labels=[t for _, t in CONTROLS])
     for device, _, field in DEVICES:
         fields[field] = [ref(f"opt{c}{device}") for c, _ in CONTROLS]
+    fields["axes"] = [pair for _, _, pair in AXES]
+    fields["axisTexts"] = [ref(f"opt{name}{d}") for name, _, _ in AXES for d, _, _ in DEVICES]
     if click_id:
         fields["btnSound"] = ref(click_id)
     return obj("OptionsMenu", id=TARGET, components=[comp("OptionsMenu", **fields)])

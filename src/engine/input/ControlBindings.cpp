@@ -23,7 +23,8 @@ const std::map<std::string, std::string, std::less<>>& labels(ControlDevice devi
         {"start", "Start"}, {"leftstick", "L stick"}, {"rightstick", "R stick"},
         {"leftshoulder", "LB"}, {"rightshoulder", "RB"}, {"dpup", "D-pad up"},
         {"dpdown", "D-pad down"}, {"dpleft", "D-pad left"}, {"dpright", "D-pad right"},
-        {"lefttrigger", "LT"}, {"righttrigger", "RT"}};
+        {"lefttrigger", "LT"}, {"righttrigger", "RT"}, {"leftx", "L stick"}, {"lefty", "L stick"},
+        {"rightx", "R stick"}, {"righty", "R stick"}};
     static const std::map<std::string, std::string, std::less<>> none;
     switch (device) {
         case ControlDevice::Keyboard: return keyboard;
@@ -70,6 +71,47 @@ std::string ControlBindings::label(ControlDevice device, std::string_view contro
 std::string ControlBindings::shown(std::string_view button, ControlDevice device) const {
     std::string out;
     for (const std::string& c : controls(button, device)) out += (out.empty() ? "" : ", ") + label(device, c);
+    return out.empty() ? "-" : out;
+}
+
+std::string ControlBindings::shownAxes(std::string_view x, std::string_view y,
+                                       ControlDevice device) const {
+    auto ax = current_.axes.find(x), ay = current_.axes.find(y);
+    if (ax == current_.axes.end() || ay == current_.axes.end()) return "-";
+    const AxisBinding &h = ax->second, &v = ay->second;
+    std::vector<std::string> parts;
+    auto add = [&parts](std::string part) {
+        if (!part.empty() && std::find(parts.begin(), parts.end(), part) == parts.end())
+            parts.push_back(std::move(part));
+    };
+    switch (device) {
+        case ControlDevice::Keyboard: {
+            // In the order players name them: up, left, down, right.
+            const std::size_t sets = std::min({v.positive.size(), h.negative.size(),
+                                               v.negative.size(), h.positive.size()});
+            for (std::size_t i = 0; i < sets; ++i) {
+                const Key keys[] = {v.positive[i], h.negative[i], v.negative[i], h.positive[i]};
+                if (keys[0] == Key::Up && keys[1] == Key::Left && keys[2] == Key::Down && keys[3] == Key::Right) {
+                    add("arrow keys");
+                    continue;
+                }
+                std::string set;
+                for (Key k : keys) set += label(device, keyName(k));
+                add(set);
+            }
+            break;
+        }
+        case ControlDevice::Mouse:
+            if (!h.mouse.empty() || !v.mouse.empty()) add("Mouse");
+            break;
+        case ControlDevice::Gamepad:
+            for (const auto* controls : {&h.gamepad, &v.gamepad})
+                for (const AxisControl& c : *controls) add(label(device, c.control));
+            break;
+        case ControlDevice::Touch: break;
+    }
+    std::string out;
+    for (const std::string& p : parts) out += (out.empty() ? "" : ", ") + p;
     return out.empty() ? "-" : out;
 }
 

@@ -39,6 +39,9 @@ class ControlBindings : public WorldSystem {
     static std::string label(ControlDevice device, std::string_view control);
     // The button's controls on the device for the player, "-" for none.
     std::string shown(std::string_view button, ControlDevice device) const;
+    // A pair of axes (movement, camera) on the device, short: "WASD, arrow keys", "Mouse",
+    // "L stick"; "-" for none. Axes are shown, not rebound.
+    std::string shownAxes(std::string_view x, std::string_view y, ControlDevice device) const;
 
     // The button takes the control alone on that device: another button that had it lets go
     // of it. A key that moves or looks (an axis's, or the look toggle) is refused. Returns

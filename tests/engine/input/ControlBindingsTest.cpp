@@ -84,6 +84,26 @@ TEST(ControlBindings, KeysTheMenusAndMovementNeedAreRefused) {
     EXPECT_EQ(c.controls.shown("Jump", ControlDevice::Keyboard), "Space");
 }
 
+TEST(ControlBindings, AxesAreShownShortPerDevice) {
+    test::TempDir tmp{"ember-controls"};
+    Controls c(tmp.path() / "bindings.json");
+    const struct {
+        const char *x, *y;
+        ControlDevice device;
+        const char* shown;
+    } cases[] = {
+        {"Horizontal", "Vertical", ControlDevice::Keyboard, "WASD, arrow keys"},
+        {"Horizontal", "Vertical", ControlDevice::Mouse, "-"},
+        {"Horizontal", "Vertical", ControlDevice::Gamepad, "L stick"},
+        {"Mouse X", "Mouse Y", ControlDevice::Keyboard, "-"},
+        {"Mouse X", "Mouse Y", ControlDevice::Mouse, "Mouse"},
+        {"Mouse X", "Mouse Y", ControlDevice::Gamepad, "R stick"},
+        {"Horizontal", "Sideways", ControlDevice::Keyboard, "-"},
+    };
+    for (const auto& k : cases)
+        EXPECT_EQ(c.controls.shownAxes(k.x, k.y, k.device), k.shown) << k.x << " " << static_cast<int>(k.device);
+}
+
 TEST(ControlBindings, ACaptureTakesTheNextPressOfItsDeviceAndOtherDevicesCancelIt) {
     test::TempDir tmp{"ember-controls"};
     Controls c(tmp.path() / "bindings.json");
