@@ -53,7 +53,7 @@ void PlayerOptions::applyStored(World& world) {
     const StoredSettings& settings = world.settings();
     for (const PlayerOption* o : all)
         if (settings.hasKey(o->key) && !inLimits(*o, settings.getInt(o->key)))
-            Log::warning(settings.file().filename().string() + ": " + std::string(o->key) + " " +
+            Log::warning(settings.file().string() + ": " + std::string(o->key) + " " +
                          std::to_string(settings.getInt(o->key)) + " is outside " +
                          std::to_string(o->min) + ".." + std::to_string(o->max) +
                          " (the default " + std::to_string(o->defaultValue) + " is used)");
