@@ -14,12 +14,10 @@
 #include <vector>
 
 #include "engine/core/World.h"
+#include "engine/input/ControlDevice.h"
 #include "engine/input/InputBindings.h"
 
 namespace ember {
-
-// Touch controls are placed, not bound: a touch only ends a capture.
-enum class ControlDevice { Keyboard, Mouse, Gamepad, Touch };
 
 class ControlBindings : public WorldSystem {
   public:

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/input/ControlBindings.h"
+#include "engine/input/ControlDevice.h"
 #include "engine/input/Input.h"
 
 namespace ember {
