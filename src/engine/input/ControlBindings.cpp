@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/core/JsonFile.h"
+#include "engine/input/FixedKeys.h"
 
 namespace ember {
 namespace {
@@ -69,8 +70,13 @@ std::string ControlBindings::label(ControlDevice device, std::string_view contro
 }
 
 std::string ControlBindings::shown(std::string_view button, ControlDevice device) const {
+    std::vector<std::string> cs = controls(button, device);
+    // The key the game reads itself presses the button whatever it is bound to.
+    if (const Key fixed = fixedKeyOf(button); device == ControlDevice::Keyboard && fixed != Key::Unknown &&
+                                              std::find(cs.begin(), cs.end(), keyName(fixed)) == cs.end())
+        cs.emplace_back(keyName(fixed));
     std::string out;
-    for (const std::string& c : controls(button, device)) out += (out.empty() ? "" : ", ") + label(device, c);
+    for (const std::string& c : cs) out += (out.empty() ? "" : ", ") + label(device, c);
     return out.empty() ? "-" : out;
 }
 
@@ -123,7 +129,8 @@ std::string ControlBindings::rebind(std::string_view button, ControlDevice devic
         case ControlDevice::Keyboard: {
             const Key k = keyFromName(control);
             if (k == Key::Unknown) return "unknown key " + quote(control);
-            if (k == Key::Escape) return "Escape is kept for pausing and going back";
+            for (const FixedKey& f : kFixedKeys)
+                if (f.key == k && f.button != button) return shownName + " is kept for " + std::string(f.use);
             if (k == current_.mouse.lookToggle) return shownName + " is kept for mouse look";
             for (const auto& [axis, a] : current_.axes)
                 if (std::count(a.negative.begin(), a.negative.end(), k) ||

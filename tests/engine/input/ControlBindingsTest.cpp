@@ -38,7 +38,8 @@ TEST(ControlBindings, ARebindingIsWrittenReadBackAndTakesTheControlFromItsOldBut
         });
         EXPECT_EQ(c.controls.rebind("Jump", ControlDevice::Keyboard, "R"), "");
         EXPECT_EQ(changes, 1);
-        EXPECT_EQ(c.controls.shown("Jump", ControlDevice::Keyboard), "R");
+        EXPECT_EQ(c.controls.shown("Jump", ControlDevice::Keyboard), "R, Space")
+            << "the game reads Space itself";
         EXPECT_EQ(c.controls.shown("Punch", ControlDevice::Keyboard), "-") << "R was Punch's";
         EXPECT_EQ(c.controls.shown("Punch", ControlDevice::Mouse), "Right button")
             << "other devices keep theirs";
@@ -53,7 +54,7 @@ TEST(ControlBindings, ARebindingIsWrittenReadBackAndTakesTheControlFromItsOldBut
         "Fire2": {"keys": ["LeftAlt"], "mouse": ["middle"], "gamepad": ["righttrigger"]}}})"));
 
     Controls again(user);
-    EXPECT_EQ(again.controls.shown("Jump", ControlDevice::Keyboard), "R");
+    EXPECT_EQ(again.controls.shown("Jump", ControlDevice::Keyboard), "R, Space");
     EXPECT_EQ(again.controls.shown("Fire2", ControlDevice::Gamepad), "RT");
     EXPECT_EQ(again.controls.resetButtons(), "");
     EXPECT_EQ(again.controls.shown("Punch", ControlDevice::Keyboard), "R");
@@ -72,6 +73,8 @@ TEST(ControlBindings, KeysTheMenusAndMovementNeedAreRefused) {
         {"Jump", ControlDevice::Keyboard, "W", "W is kept for Vertical; choose another key"},
         {"Jump", ControlDevice::Keyboard, "Escape", "Escape is kept for pausing and going back"},
         {"Jump", ControlDevice::Keyboard, "Tab", "Tab is kept for mouse look"},
+        {"Kick", ControlDevice::Keyboard, "Space", "Space is kept for jumping"},
+        {"Jump", ControlDevice::Keyboard, "Return", "Enter is kept for choosing in menus"},
         {"Jump", ControlDevice::Keyboard, "Ee", "unknown key \"Ee\""},
         {"Jump", ControlDevice::Mouse, "wheel", "unknown mouse button \"wheel\""},
         {"Jump", ControlDevice::Gamepad, "z", "unknown gamepad control \"z\""},
