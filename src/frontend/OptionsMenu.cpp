@@ -91,43 +91,28 @@ void OptionsMenu::toggleOptions(bool val) {
     if (val) refresh();
 }
 
-void OptionsMenu::changeMusicVolume(int steps) {
-    frontend::play(btnSound);
-    const StoredSettings& s = frontend::settings(*this);
-    PlayerOptions::set(world(), PlayerOptions::musicVolume,
-                       PlayerOptions::get(s, PlayerOptions::musicVolume) + steps * PlayerOptions::kVolumeStep);
-    refresh();
-}
+void OptionsMenu::changeMusicVolume(int steps) { step(PlayerOptions::musicVolume, steps); }
+void OptionsMenu::changeEffectsVolume(int steps) { step(PlayerOptions::effectsVolume, steps); }
 
-void OptionsMenu::changeEffectsVolume(int steps) {
-    const StoredSettings& s = frontend::settings(*this);
-    PlayerOptions::set(world(), PlayerOptions::effectsVolume,
-                       PlayerOptions::get(s, PlayerOptions::effectsVolume) + steps * PlayerOptions::kVolumeStep);
-    // After the change, so the click is heard at the new volume.
+void OptionsMenu::step(const PlayerOption& option, int steps) {
+    PlayerOptions::set(world(), option,
+                       PlayerOptions::get(frontend::settings(*this), option) + steps * PlayerOptions::kVolumeStep);
+    // After the change, so the click is heard at the new effects volume.
     frontend::play(btnSound);
     refresh();
 }
 
-void OptionsMenu::toggleFullscreen() {
+void OptionsMenu::flip(const PlayerOption& option) {
     frontend::play(btnSound);
-    PlayerOptions::set(world(), PlayerOptions::fullscreen,
-                       1 - PlayerOptions::get(frontend::settings(*this), PlayerOptions::fullscreen));
+    PlayerOptions::set(world(), option, 1 - PlayerOptions::get(frontend::settings(*this), option));
     refresh();
 }
 
-void OptionsMenu::toggleShadows() {
-    frontend::play(btnSound);
-    PlayerOptions::set(world(), PlayerOptions::shadows,
-                       1 - PlayerOptions::get(frontend::settings(*this), PlayerOptions::shadows));
-    refresh();
-}
+void OptionsMenu::toggleFullscreen() { flip(PlayerOptions::fullscreen); }
 
-void OptionsMenu::toggleVsync() {
-    frontend::play(btnSound);
-    PlayerOptions::set(world(), PlayerOptions::vsync,
-                       1 - PlayerOptions::get(frontend::settings(*this), PlayerOptions::vsync));
-    refresh();
-}
+void OptionsMenu::toggleShadows() { flip(PlayerOptions::shadows); }
+
+void OptionsMenu::toggleVsync() { flip(PlayerOptions::vsync); }
 
 void OptionsMenu::rebind(int row, ControlDevice device) {
     frontend::play(btnSound);

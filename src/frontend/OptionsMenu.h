@@ -15,6 +15,7 @@ namespace ember {
 
 class AudioSource;
 class Text;
+struct PlayerOption;
 
 class OptionsMenu : public Behaviour {
     EMBER_COMPONENT(OptionsMenu, Behaviour)
@@ -55,6 +56,8 @@ class OptionsMenu : public Behaviour {
     static bool anyOpen(const World& world);
 
   private:
+    void step(const PlayerOption& option, int steps);
+    void flip(const PlayerOption& option);
     void rebind(int row, ControlDevice device);
     void refresh();
     ControlBindings& bindings() const { return world().system<ControlBindings>(); }
