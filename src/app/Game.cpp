@@ -12,17 +12,19 @@
 #include <thread>
 #include <vector>
 
+#include "app/AssetsFolder.h"
 #include "app/Display.h"
 #include "app/PlayerDevices.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/input/ControlBindings.h"
 #include "engine/input/Input.h"
 #include "engine/script/InputScript.h"
 #include "engine/kits/analytics/AnalyticsClient.h"
 #include "engine/kits/character/HeroController.h"
 #include "engine/navigation/NavigationSystem.h"
 #include "engine/platform/DesktopUrlOpener.h"
-#include "engine/platform/InputBindings.h"
+#include "engine/input/InputBindings.h"
 #include "engine/platform/ProcessStats.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/StoredSettings.h"
@@ -30,10 +32,7 @@
 #include "hero/DamageTable.h"
 #include "services/MavoAdHandler.h"
 #include "state/GameConstants.h"
-
-#ifndef EMBER_DEFAULT_ASSETS
-#define EMBER_DEFAULT_ASSETS "assets"
-#endif
+#include "state/PlayerOptions.h"
 
 namespace ember::app {
 namespace {
@@ -148,7 +147,7 @@ int runGame(const Options& options) {
         }
     }
 
-    const std::filesystem::path assets = options.assetsDir.value_or(EMBER_DEFAULT_ASSETS);
+    const std::filesystem::path assets = options.assetsDir.value_or(defaultAssetsDir());
     if (!std::filesystem::is_directory(assets)) {
         std::fprintf(stderr, "embercity: --assets %s: no such folder\n", assets.c_str());
         return 2;
@@ -174,6 +173,14 @@ int runGame(const Options& options) {
     World world;
     MavoAdHandler::RunOnStart(world);
     world.setSettings(&settings);
+    // The player's options; flags of this run come on top.
+    PlayerOptions::applyStored(world);
+    {
+        DisplayOptions shown = world.application().displayOptions();
+        if (options.shadows) shown.shadows = true;
+        if (options.frameStats) shown.vsync = false;
+        world.application().setDisplayOptions(shown);
+    }
     // A navigation mesh is built once per geometry; later loads read it from here.
     world.system<NavigationSystem>().useDataFolder(dataDir);
     // The defaults name the game's buttons and axes, for scripts too; the player's file
@@ -185,6 +192,7 @@ int runGame(const Options& options) {
         std::string problem;
         bindings = defaults.withUserFile(dataDir / "bindings.json", &problem);
         if (!problem.empty()) std::fprintf(stderr, "embercity: %s\n", problem.c_str());
+        world.system<ControlBindings>().configure(defaults, dataDir / "bindings.json", bindings);
         if (options.script) script = InputScript::load(world, *options.script, defaults.names());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "embercity: %s\n", e.what());
@@ -207,8 +215,10 @@ int runGame(const Options& options) {
     if (!options.headless) {
         Display::Options d;
         d.window.dataDir = dataDir;
-        d.window.vsync = !options.frameStats;
-        d.shadows = options.shadows;
+        const DisplayOptions& shown = world.application().displayOptions();
+        d.window.vsync = shown.vsync;
+        d.window.fullscreen = shown.fullscreen;
+        d.shadows = shown.shadows;
         std::string error;
         display = Display::open(d, error);
         if (!display) {
@@ -223,6 +233,8 @@ int runGame(const Options& options) {
                              ? ""
                              : " until interrupted (--seconds S ends it after S seconds)");
         } else {
+            Display* screen = display.get();
+            world.application().setDisplayListener([screen](const DisplayOptions& o) { screen->apply(o); });
             display->window().setFocusListener([&world](bool focused) {
                 if (!focused) pauseForFocusLoss(world);
             });

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -348,6 +349,50 @@ TEST_F(WindowProgram, TheFrontEndScreensAsAFirstLaunchSeesThem) {
     EXPECT_GT(levels.count(0.15f, 0.29f, 0.29f, 0.47f, orange), 8000) << "mission 1 looks locked";
     EXPECT_LT(levels.count(0.34f, 0.29f, 0.48f, 0.47f, orange), 500) << "mission 2 looks open";
     EXPECT_GT(levels.count(0.13f, 0.27f, 0.31f, 0.49f, focus), 300) << "mission 1 shows no focus";
+}
+
+// The options screen's display options take hold in the running window: fullscreen fills
+// the screen, shadows rebuild the renderer, and the next run opens as they were left.
+TEST_F(WindowProgram, TheOptionsScreenAppliesTheDisplayOptionsAtOnce) {
+    const fs::path script = dir_ / "options.txt";
+    std::ofstream(script) << "0.3 click Canvas/PrivacyPanel/AcceptButton\n"
+                             "0.6 click Canvas/OptionsButton\n"
+                             "0.9 click Canvas/OptionsPanel/ShadowsButton\n"
+                             "1.2 click Canvas/OptionsPanel/FullscreenButton\n";
+    const fs::path before = dir_ / "before.png", after = dir_ / "after.png";
+    ProgramOutcome r = run({"--scene", "MainMenu", "--seconds", "1.6", "--script", script.string(),
+                            "--screenshot-at", "0.8", before.string(), "--screenshot-at", "1.5",
+                            after.string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    Picture windowed, full;
+    ASSERT_TRUE(windowed.load(before));
+    ASSERT_TRUE(full.load(after));
+    EXPECT_EQ(windowed.width, 1280);
+    EXPECT_EQ(full.width, 1920) << "fullscreen on the 1920x1080 screen";
+    EXPECT_EQ(full.height, 1080);
+    const auto orange = [](Picture::Rgb c) { return c.r > 0.8f && c.g > 0.35f && c.g < 0.65f && c.b < 0.3f; };
+    EXPECT_GT(full.count(0.55f, 0.15f, 0.95f, 0.75f, orange), 40000) << "the controls table is drawn";
+
+    const fs::path again = dir_ / "again.png";
+    r = run({"--scene", "MainMenu", "--seconds", "0.5", "--screenshot", again.string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    Picture next;
+    ASSERT_TRUE(next.load(again));
+    EXPECT_EQ(next.width, 1920) << "stored, so the next run opens fullscreen";
+}
+
+// A sound card that is not there (a device name ALSA has not got, so that the run does not
+// depend on the machine's sound): the sound libraries say nothing, the game one line.
+TEST_F(WindowProgram, WithoutASoundDeviceOneLineSaysTheGameRunsSilent) {
+    ::setenv("SDL_AUDIODRIVER", "alsa", 1);
+    ::setenv("AUDIODEV", "nosuchcard", 1);
+    const ProgramOutcome r = run({"--scene", "MainMenu", "--seconds", "0.3"});
+    ::unsetenv("SDL_AUDIODRIVER");
+    ::unsetenv("AUDIODEV");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(r.err.starts_with("embercity: no sound: ")) << r.err;
+    EXPECT_TRUE(r.err.ends_with("; the game runs silent\n")) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
 }
 
 TEST(WindowlessProgram, ScreenshotsNeedAWindow) {

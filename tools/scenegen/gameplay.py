@@ -8,7 +8,7 @@ fixture builds too, so that the manager's wiring exists in one place.
 import math
 
 from . import animation as anim
-from . import city, enemies, hotel, spiders, ui
+from . import city, enemies, hotel, options, spiders, ui
 from .common import comp, obj, ref, scene_path, template, vec, zone
 from .layers import all_but, layer, mask
 from .templates import FIREBALL, GUN_IMPACT, MISSILE
@@ -193,6 +193,9 @@ PANELS = [
          ("LaterButton", "Later", ("center", 160, -120, 260, 110), "toggleRatePanel", False),
      ]},
 ]
+
+# The pause panel's way to the options screen, above its row of buttons.
+PAUSE_OPTIONS_BOX = ("center", 0, 20, 260, 110)
 
 # Buttons of the playing screen: (object name, label, rect, operation, argument, manager
 # field holding the object, active at start). The power buttons show one per hero.
@@ -618,8 +621,9 @@ def tutorials():
 def canvas():
     children = [hud(), dialog()]
     children += [breathe(t) for t in tutorials()]
-    for row in PANELS[:3]:
-        children.append(breathe(ui.panel(row, calls)))
+    shown_first = [ui.panel(row, calls) for row in PANELS[:3]]
+    shown_first[0]["children"].append(options.open_button(PAUSE_OPTIONS_BOX))  # the pause panel
+    children += [breathe(p) for p in shown_first]
     # The free-mode message sits on the completion panel's screen and lets clicks through.
     children.append(obj("UnlockPanel2", id="unlockPanel2", active=False,
                         components=[ui.rect(("top", 0, -60, 1000, 120)),
@@ -627,6 +631,7 @@ def canvas():
                         children=[ui.label("Free mode unlocked!", 56)]))
     for row in PANELS[3:]:
         children.append(ui.panel(row, calls))
+    children.append(options.panel())
     children.append(obj("LoadingPanel", id="loadingPanel", active=False,
                         components=[ui.stretch(), comp("Image", color="#000000")],
                         children=[ui.label("Loading...", 72, "Text",
@@ -735,6 +740,7 @@ def play(level_rows, roster):
     return [
         music(),
         *managers(),
+        options.menu(),
         heroes(),
         levels(level_rows, roster),
         objectives(),
@@ -752,7 +758,9 @@ def scene():
 
 def problems():
     groups = [("HUD", [(b[0], b[2]) for b in HUD_BUTTONS])]
-    groups += [(p["name"], [(b[0], b[2]) for b in p["buttons"]]) for p in PANELS]
+    groups += [(p["name"], [(b[0], b[2]) for b in p["buttons"]] +
+                ([("OptionsButton", PAUSE_OPTIONS_BOX)] if p["name"] == "PausePanel" else []))
+               for p in PANELS]
     found = ui.layout_problems(groups, SAME_PLACE)
     if len(LEVELS) != LEVEL_COUNT:
         found.append(f"{len(LEVELS)} levels; the level setup expects {LEVEL_COUNT}")

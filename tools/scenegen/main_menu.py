@@ -1,8 +1,8 @@
 """The main menu "MainMenu" (build index 1): play, missions, the store links and the other
-apps, the privacy consent (shown until the player accepts it) and the exit dialog that the
+apps, the options screen, the privacy consent (shown until the player accepts it) and the exit dialog that the
 back key opens."""
 
-from . import frontend, ui
+from . import frontend, options, ui
 from .common import comp, obj, ref, scene_path
 
 NAME = "MainMenu"
@@ -16,6 +16,7 @@ BUTTONS = [
     ("LevelsButton", "Missions", ("center", 0, 30, 520, 120), MENU("toLevelSelection")),
     ("RateButton", "Rate Us", ("center", 0, -110, 520, 120), MENU("RateUs")),
     ("MoreAppsButton", "More Apps", ("center", 0, -250, 520, 120), MENU("MoreApps")),
+    ("OptionsButton", options.OPEN_LABEL, ("center", 0, -390, 520, 120), options.call("toggleOptions", True)),
     ("PrivacyButton", "Privacy", ("bottom-left", 40, 40, 260, 90),
      PRIVACY("togglePrivacyPanel", True)),
     ("ExitButton", "Exit", ("top-right", -40, -40, 200, 100), MENU("toggleExitScreen", True)),
@@ -71,6 +72,7 @@ def scene():
     children += apps()
     children.append(ui.panel(PRIVACY_PANEL, PRIVACY))
     children.append(ui.panel(EXIT_PANEL, MENU))
+    children.append(options.panel())
     children.append(ui.loading_panel("loadingPanel"))
     return {"name": NAME, "objects": [
         frontend.music(),
@@ -83,6 +85,7 @@ def scene():
         obj("Marketing", id="marketing",
             components=[comp("Marketing", buttons=[ref(f"app{i + 1}") for i in range(len(APPS))],
                              icons=[a[3] for a in APPS], links=[a[4] for a in APPS])]),
+        options.menu(frontend.CLICK_ID),
         frontend.canvas(children),
     ]}
 

@@ -8,8 +8,8 @@
 // so trigger zones see it walk in. Its origin is at its feet when it adds the capsule; a
 // capsule from data may sit anywhere, the feet are the capsule's lowest point.
 //
-// Input: "Jump" button or the Space key; running while the "Run" button or the left Shift
-// key is held, or while the stick is pushed at least autoRunThreshold far (above 1 turns
+// Input: "Jump" button or its fixed key (FixedKeys.h: Space); running while the "Run"
+// button or its fixed key (left Shift) is held, or while the stick is pushed at least autoRunThreshold far (above 1 turns
 // that off). Animator parameters, on the object or its children: float "speed" (planar
 // speed in metres per second), bools "grounded", "run" and "dead", triggers "jump" and
 // "hit".
