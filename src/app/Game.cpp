@@ -28,6 +28,7 @@
 #include "gameplay/GamePlayManager.h"
 #include "hero/DamageTable.h"
 #include "services/MavoAdHandler.h"
+#include "services/ServiceSettings.h"
 #include "state/GameConstants.h"
 
 #ifndef EMBER_DEFAULT_ASSETS
@@ -153,6 +154,7 @@ int runGame(const Options& options) {
 
     try {
         GameConstants::loadBuildSettings(assets / "config" / "build.json");
+        ServiceSettings::load(assets / "config" / "build.json");
     } catch (const std::exception& e) {
         std::fprintf(stderr, "embercity: %s\n", e.what());
         return 2;
