@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "engine/core/Log.h"
+#include "engine/kits/ads/AdHost.h"
 #include "services/ServiceSettings.h"
 #include "state/GameConstants.h"
 
@@ -281,9 +282,15 @@ void AdCalls::ShowRewardedAd(std::function<void()> Success, std::function<void()
     rewardPending_ = true;
     Log::info("Adcall Show Rewarded Video Called");
     try {
-        // With the flag set but no ad to show (it is on screen, or has closed and its reload
-        // has not answered), the second network is asked as when the flag is clear.
-        if (!isRewardedAdLoaded || !rewardedAd || !rewardedAd->canShowAd()) {
+        const bool firstReady = isRewardedAdLoaded && rewardedAd && rewardedAd->canShowAd();
+        if (isRewardedAdLoaded && !firstReady) {
+            // The flag is set but no ad can be shown. While a video is on screen it pays the
+            // latest Success; otherwise (closed, its reload not back) the second network
+            // answers as when the flag is clear.
+            AdHost* host = AdHost::find(world());
+            if (host && host->fullScreenUp()) return;
+        }
+        if (!firstReady) {
             Log::info("Inside Quenza Rewarded Show");
             if (quenzaClient().isInitialized()) {
                 quenzaClient().show(myRewPlacementId, *this);
@@ -406,12 +413,13 @@ void AdCalls::OnQuenzaAdsFailedToLoad(const std::string&, quenza::LoadError, con
     Log::info("QuenzaAds OnQuenzaAdsFailedToLoad");
 }
 
-void AdCalls::OnQuenzaAdsShowFailure(const std::string& placementId, quenza::ShowError,
+void AdCalls::OnQuenzaAdsShowFailure(const std::string& placementId, quenza::ShowError error,
                                      const std::string&) {
     Log::info("QuenzaAds OnQuenzaAdsShowFailure");
     // The player asked for a video and none can be had: the caller hears so, and the first
-    // network tries again, as when the second network is not there at all.
-    if (placementId == myRewPlacementId && rewardPending_) {
+    // network tries again, as when the second network is not there at all. A video already
+    // on screen pays the request instead.
+    if (placementId == myRewPlacementId && rewardPending_ && error != quenza::ShowError::AlreadyShowing) {
         runFail();
         CreateAndLoadRewardedAd();
     }

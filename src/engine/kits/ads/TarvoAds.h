@@ -61,7 +61,7 @@ struct FullScreenState;
 // One interstitial or rewarded video, from its load to its show.
 class FullScreenAd {
   public:
-    // Not shown yet, not destroyed, and nothing else full-screen on screen.
+    // Not shown yet, not destroyed, and its world still has the ad host.
     bool canShowAd() const;
     void destroy();
     // The closed event: every subscriber, once, when the player closes the ad.
