@@ -43,6 +43,25 @@ class AdServers {
         noFill_.insert(unit);
     }
 
+    // The build settings of both networks, at this server, with identifiers of their own.
+    void pointSettingsHere() const {
+        AdSettings& s = ServiceSettings::ads;
+        s.tarvoServer = tarvoServer();
+        s.quenzaServer = quenzaServer();
+        s.timeoutSeconds = 5;
+        s.QuenzaIdAndroid = "game-1";
+        s.Tarvo_Interstitial_Android = "int-1";
+        s.Tarvo_Interstitial2_Android = "int-2";
+        s.Tarvo_Interstitial3_Android = "int-3";
+        s.Tarvo_Banner_Android1 = "banner-1";
+        s.Tarvo_Banner_Android2 = "banner-2";
+        s.Tarvo_Big_Banner_Android = "mrec";
+        s.Tarvo_Rewarded_Android = "rewarded";
+        s.testInterstitial = "test-int";
+        s.testBanner = "test-banner";
+        s.testRewarded = "test-rewarded";
+    }
+
     std::string tarvoServer() const { return server_.url("/tarvo"); }
     std::string quenzaServer() const { return server_.url("/quenza"); }
     test::HttpTestServer& server() { return server_; }
@@ -128,26 +147,25 @@ class AdServers {
     std::set<std::string> noFill_;
 };
 
+// Frames of `world`, with the network's time between them, until `done` holds; false
+// after 10 s.
+template <class Done>
+bool runFramesUntil(World& world, Done done) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        world.frame(1.0 / 60);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
 // A world with the controller on an object of its own, its networks at AdServers.
 class AdCallsFixture : public ::testing::Test {
   protected:
     void SetUp() override {
         Log::setEchoToStderr(false);
-        AdSettings& s = ServiceSettings::ads;
-        s.tarvoServer = ads_.tarvoServer();
-        s.quenzaServer = ads_.quenzaServer();
-        s.timeoutSeconds = 5;
-        s.QuenzaIdAndroid = "game-1";
-        s.Tarvo_Interstitial_Android = "int-1";
-        s.Tarvo_Interstitial2_Android = "int-2";
-        s.Tarvo_Interstitial3_Android = "int-3";
-        s.Tarvo_Banner_Android1 = "banner-1";
-        s.Tarvo_Banner_Android2 = "banner-2";
-        s.Tarvo_Big_Banner_Android = "mrec";
-        s.Tarvo_Rewarded_Android = "rewarded";
-        s.testInterstitial = "test-int";
-        s.testBanner = "test-banner";
-        s.testRewarded = "test-rewarded";
+        ads_.pointSettingsHere();
         world_.application().setAssetsDir(std::string(EMBER_SOURCE_DIR) + "/assets");
     }
     void TearDown() override {
@@ -171,13 +189,7 @@ class AdCallsFixture : public ::testing::Test {
     // Frames, with the network's time between them, until `done` holds; false after 10 s.
     template <class Done>
     bool runUntil(Done done) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > end) return false;
-            frame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return true;
+        return runFramesUntil(world_, done);
     }
     // Frames for a while, for what must not happen.
     void runFor(double seconds) {
