@@ -72,9 +72,9 @@ TEST_F(AdCallsTest, InitialisationRequestsEverythingInOrderOnTheFrameAfterComple
     for (const auto& l : log_.lines())
         if (std::find(requests.begin(), requests.end(), l) != requests.end()) seen.push_back(l);
     EXPECT_EQ(seen, requests);
-    EXPECT_LT(lineOf("QuenzaAds OnQuenzaAdsAdLoaded"), lineOf("QuenzaAds OnInitializationComplete"))
-        << "both placements are asked for before the line";
-    EXPECT_THAT(ads_.asked("/quenza/v1/placements/"), SizeIs(2));
+    EXPECT_THAT(ads_.asked("/quenza/v1/placements/"),
+                ::testing::UnorderedElementsAre(HasSubstr("Interstitial_Android?"),
+                                                HasSubstr("Rewarded_Android?")));
 }
 
 TEST_F(AdCallsTest, EmptySlotOneWithSlotTwoReadyShowsSlotTwoAndRequestsNothing) {

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -135,6 +138,7 @@ void AdHost::update() {
         }
     }
     if (!screen_) return;
+    claimKeys();
     const float dt = time().unscaledDeltaTime();
     Screen& s = *screen_;
     if (s.closeIn > 0 && (s.closeIn -= dt) <= 0 && s.close) s.close->setActive(true);
@@ -207,8 +211,17 @@ void AdHost::showFullScreen(FullScreen ad) {
     time().setTimeScale(0);
 }
 
+// The back key and Return pressed while a full-screen ad is up are the ad's: the screens
+// beneath must not pause, open the exit dialog or click when the key comes up.
+void AdHost::claimKeys() {
+    Input& input = world().system<Input>();
+    for (Key k : {Key::Escape, Key::Return})
+        if (input.getKey(k)) input.claimKey(k);
+}
+
 void AdHost::closeFullScreen() {
     if (!screen_) return;
+    claimKeys();
     std::unique_ptr<Screen> s = std::move(screen_);
     if (s->object) world().destroy(*s->object);
     time().setTimeScale(savedTimeScale_);
@@ -266,17 +279,24 @@ void AdHost::fillBanner(GameObject& banner, const AdCreative& c, AdFormat format
     }
 }
 
-PictureHandle AdHost::housePicture(const std::string& file) {
+const DecodedPicture& AdHost::housePicture(const std::string& file) {
     auto it = pictures_.find(file);
-    if (it != pictures_.end()) {
-        const DecodedPicture* done = it->second.result();
-        // A picture that failed to read is tried again the next time it is wanted.
-        if (!done || done->ok()) return it->second;
-    }
+    // A picture that failed to read is tried again the next time it is wanted.
+    if (it != pictures_.end() && it->second.ok()) return it->second;
     const std::filesystem::path path = world().application().assetsDir() / "promotions" / file;
-    PictureHandle h = world().system<PictureDecoder>().decodeFile(path, {2 << 20, 2048});
-    pictures_[file] = h;
-    return h;
+    constexpr PictureLimits limits{2 << 20, 2048};
+    std::ifstream in(path, std::ios::binary);
+    DecodedPicture decoded;
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (!in || ec)
+        decoded.error = path.string() + " cannot be read";
+    else if (size > limits.maxBytes)
+        decoded.error = path.string() + " is over " + std::to_string(limits.maxBytes) + " bytes";
+    else
+        decoded = PictureDecoder::decodeNow(
+            std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), limits);
+    return pictures_[file] = std::move(decoded);
 }
 
 }  // namespace ember

@@ -62,8 +62,9 @@ class AdHost : public Behaviour {
     GameObject& makeBanner(AdFormat format, AdPosition position);
     static void fillBanner(GameObject& banner, const AdCreative& creative, AdFormat format);
 
-    // The picture of a house ad, decoded once a run.
-    PictureHandle housePicture(const std::string& file);
+    // The picture of a house ad, decoded once a run on this thread: a few small files of our
+    // own, and a run without an ad server then shows the same ads in the same frames.
+    const DecodedPicture& housePicture(const std::string& file);
     // House ads are shown in turn.
     std::size_t nextHouse(std::size_t count) { return count ? houseTurn_++ % count : 0; }
 
@@ -73,12 +74,13 @@ class AdHost : public Behaviour {
   private:
     struct Screen;
     void closeFullScreen();
+    void claimKeys();
     void openLink(const std::string& link);
 
     std::deque<std::function<void()>> posted_;
     std::unique_ptr<Screen> screen_;
     float savedTimeScale_ = 1;
-    std::map<std::string, PictureHandle> pictures_;
+    std::map<std::string, DecodedPicture> pictures_;
     std::size_t houseTurn_ = 0;
     int banners_ = 0;
 };

@@ -117,7 +117,7 @@ Routine fetch(AdHost& host, AdSourceSettings source, std::string request, Creati
         co_return;
     }
     const HouseAd& house = source.house[host.nextHouse(source.house.size())];
-    const DecodedPicture decoded = co_await host.housePicture(house.picture);
+    const DecodedPicture& decoded = host.housePicture(house.picture);
     if (!decoded.ok()) {
         done(nullptr, fault(AdFailure::Picture, "house ad: " + decoded.error));
         co_return;

@@ -6,7 +6,7 @@
 //   200 {"creative": {"title": "...", "image": "https://... or /path on the server",
 //                     "link": "https://... or empty", "seconds": 5}}   (seconds optional)
 //   204 no ad for this request (no fill); any other status: a server error.
-// Pictures are decoded off the main thread; house pictures once a run.
+// Server pictures are decoded off the main thread; house pictures on it, once a run.
 
 #include <functional>
 #include <memory>
