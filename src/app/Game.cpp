@@ -20,6 +20,8 @@
 #include "engine/script/InputScript.h"
 #include "engine/kits/analytics/AnalyticsClient.h"
 #include "engine/navigation/NavigationSystem.h"
+#include "engine/net/WebRequests.h"
+#include "engine/render/PictureDecoder.h"
 #include "engine/platform/DesktopUrlOpener.h"
 #include "engine/platform/InputBindings.h"
 #include "engine/platform/ProcessStats.h"
@@ -125,6 +127,22 @@ nlohmann::json dumpState(const StoredSettings& settings) {
     nlohmann::json stored = nlohmann::json::object();
     for (auto& [k, v] : settings.entries()) stored[k] = v;
     return {{"runState", GameConstants::runStateJson()}, {"settings", stored}};
+}
+
+}  // namespace
+
+namespace {
+
+// A headless run outpaces any server: while a web request or a downloaded picture's decode
+// is under way each frame lasts at least its own time, so results come at the game time
+// they would in play. Without either the run keeps its full speed, and one that asks
+// nothing is as fast as ever.
+void paceForTheNetwork(World& world, double dt, std::chrono::steady_clock::time_point start) {
+    const WebRequests* web = world.findSystem<WebRequests>();
+    const PictureDecoder* pictures = world.findSystem<PictureDecoder>();
+    if ((!web || web->pendingCount() == 0) && (!pictures || pictures->pendingCount() == 0)) return;
+    std::this_thread::sleep_until(start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                              std::chrono::duration<double>(dt)));
 }
 
 }  // namespace
@@ -286,6 +304,7 @@ int runGame(const Options& options) {
             if (options.seconds && world.time().unscaledTime() >= *options.seconds - 1e-9) break;
             const Clock::time_point simStart = Clock::now();
             world.frame(dt);
+            if (!display) paceForTheNetwork(world, dt, simStart);
             if (display) {
                 const Clock::time_point drawStart = Clock::now();
                 simulation = std::chrono::duration<double>(drawStart - simStart).count();

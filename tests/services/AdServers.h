@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <mutex>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <thread>
@@ -60,6 +61,12 @@ class AdServers {
         s.testInterstitial = "test-int";
         s.testBanner = "test-banner";
         s.testRewarded = "test-rewarded";
+    }
+
+    // As a collector at /collect: every event id acknowledged, in order.
+    std::vector<std::string> collected() const {
+        std::lock_guard lock(mutex_);
+        return collected_;
     }
 
     std::string tarvoServer() const { return server_.url("/tarvo"); }
@@ -134,6 +141,23 @@ class AdServers {
             i.body = R"({"ok": true})";
             return i;
         }
+        if (path == "/collect") {
+            int n = 0;
+            std::lock_guard lock(mutex_);
+            for (std::size_t at = 0; at < r.body.size();) {
+                const auto nl = r.body.find('\n', at);
+                const auto line = nlohmann::json::parse(r.body.substr(at, nl - at), nullptr, false);
+                if (line.is_object() && line.contains("event"))
+                    collected_.push_back(line["event"].value("id", line["event"].value("type", "")));
+                ++n;
+                if (nl == std::string::npos) break;
+                at = nl + 1;
+            }
+            test::HttpTestServer::Reply ack;
+            ack.contentType = "application/json";
+            ack.body = "{\"acknowledged\": " + std::to_string(n) + "}";
+            return ack;
+        }
         if (path.starts_with("/quenza/v1/placements/"))
             return served(quenza.load(), path.substr(std::string("/quenza/v1/placements/").size()));
         test::HttpTestServer::Reply missing;
@@ -145,6 +169,7 @@ class AdServers {
     std::string picture_;
     mutable std::mutex mutex_;
     std::set<std::string> noFill_;
+    std::vector<std::string> collected_;
 };
 
 // Frames of `world`, with the network's time between them, until `done` holds; false

@@ -19,6 +19,7 @@ struct PictureDecoder::Worker {
     std::condition_variable wake;
     std::deque<std::shared_ptr<detail::PictureJob>> jobs;
     bool stopping = false;
+    std::atomic<std::size_t> pending{0};  // submitted, not yet done
     std::thread thread;
 
     Worker() : thread([this] { run(); }) {}
@@ -43,6 +44,7 @@ struct PictureDecoder::Worker {
             }
             process(*job);
             job->done.store(true, std::memory_order_release);
+            pending.fetch_sub(1, std::memory_order_release);
         }
     }
 
@@ -70,6 +72,10 @@ struct PictureDecoder::Worker {
 };
 
 PictureDecoder::PictureDecoder(World&) {}
+
+std::size_t PictureDecoder::pendingCount() const {
+    return worker_ ? worker_->pending.load(std::memory_order_acquire) : 0;
+}
 PictureDecoder::~PictureDecoder() = default;
 
 PictureHandle PictureDecoder::decode(std::string bytes, PictureLimits limits) {
@@ -91,6 +97,7 @@ PictureHandle PictureDecoder::submit(std::shared_ptr<detail::PictureJob> job) {
     {
         std::lock_guard lock(worker_->mutex);
         worker_->jobs.push_back(job);
+        worker_->pending.fetch_add(1, std::memory_order_relaxed);
     }
     worker_->wake.notify_one();
     return PictureHandle(std::move(job));

@@ -80,6 +80,9 @@ class PictureDecoder : public WorldSystem {
     // Reads the file on the worker too (a regular file within limits.maxBytes).
     PictureHandle decodeFile(std::filesystem::path file, PictureLimits limits = {});
 
+    // Pictures asked for and not decoded yet.
+    std::size_t pendingCount() const;
+
     // On the calling thread, for the worker and tests.
     static DecodedPicture decodeNow(std::string_view bytes, const PictureLimits& limits = {});
 
