@@ -12,9 +12,6 @@
 namespace ember {
 namespace {
 
-constexpr std::size_t kReplyBytes = 64 << 10;
-constexpr std::size_t kPictureBytes = 2 << 20;
-constexpr int kPictureSide = 2048;
 constexpr std::size_t kTitleChars = 120;
 constexpr std::size_t kLinkChars = 2048;
 
@@ -78,7 +75,7 @@ Routine fetch(AdHost& host, AdSourceSettings source, std::string request, Creati
     if (!source.server.empty()) {
         WebRequests& web = host.world().system<WebRequests>();
         const WebResult reply =
-            co_await web.get(host, source.server + request, {}, options(source, kReplyBytes));
+            co_await web.get(host, source.server + request, {}, options(source, kAdReplyBytes));
         Outcome outcome = outcomeOf(reply);
         if (outcome.error) {
             done(nullptr, std::move(outcome.error));
@@ -92,7 +89,7 @@ Routine fetch(AdHost& host, AdSourceSettings source, std::string request, Creati
                 co_return;
             }
             const WebResult picture =
-                co_await web.get(host, pictureAddress, {}, options(source, kPictureBytes));
+                co_await web.get(host, pictureAddress, {}, options(source, kAdPictureBytes));
             if (picture.error != WebError::None || !picture.ok()) {
                 done(nullptr, fault(AdFailure::Picture,
                                     picture.error != WebError::None
@@ -101,7 +98,7 @@ Routine fetch(AdHost& host, AdSourceSettings source, std::string request, Creati
                 co_return;
             }
             const DecodedPicture decoded = co_await host.world().system<PictureDecoder>().decode(
-                picture.body, {kPictureBytes, kPictureSide});
+                picture.body, {kAdPictureBytes, kAdPictureSide});
             if (!decoded.ok()) {
                 done(nullptr, fault(AdFailure::Picture, "picture: " + decoded.error));
                 co_return;

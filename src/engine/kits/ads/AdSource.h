@@ -23,6 +23,12 @@ class AdHost;
 using CreativeDone =
     std::function<void(std::shared_ptr<const AdCreative>, std::optional<AdLoadError>)>;
 
+// What an ad server may send: the reply with the creative, and its picture (bytes and pixels
+// along a side).
+inline constexpr std::size_t kAdReplyBytes = 64 << 10;
+inline constexpr std::size_t kAdPictureBytes = 2 << 20;
+inline constexpr int kAdPictureSide = 2048;
+
 // Starts a routine of the host that ends by calling `done` once (unless the host goes).
 void loadCreative(AdHost& host, const AdSourceSettings& source, std::string request,
                   CreativeDone done);

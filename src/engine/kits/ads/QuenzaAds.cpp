@@ -15,7 +15,7 @@ WebOptions initOptions(const AdSourceSettings& s) {
     WebOptions o;
     o.totalTimeout = s.timeoutSeconds;
     o.connectTimeout = std::min(s.timeoutSeconds, 10.0);
-    o.maxReplyBytes = 16 << 10;
+    o.maxReplyBytes = kInitReplyBytes;
     o.maxRedirects = 2;
     return o;
 }
@@ -40,11 +40,8 @@ Routine starting(AdHost& host, std::string url, AdSourceSettings settings,
             problem = std::string("init: ") + webErrorName(r.error);
         else if (!r.ok())
             problem = "init: status " + std::to_string(r.status);
-        else {
-            const auto reply = nlohmann::json::parse(r.body, nullptr, false);
-            if (!reply.is_object() || !reply.contains("ok") || reply["ok"] != true)
-                problem = "init: the server's reply is not {\"ok\": true}";
-        }
+        else if (auto bad = parseInitReply(r.body))
+            problem = "init: " + *bad;
     }
     settle(problem.empty());
     if (InitializationListener* l = listener.get()) {
@@ -56,6 +53,15 @@ Routine starting(AdHost& host, std::string url, AdSourceSettings settings,
 }
 
 }  // namespace
+
+std::optional<std::string> parseInitReply(std::string_view body) {
+    const auto reply = nlohmann::json::parse(body, nullptr, false);
+    if (reply.is_discarded()) return "the server's reply is not JSON";
+    const auto it = reply.is_object() ? reply.find("ok") : reply.end();
+    if (it == reply.end() || !it->is_boolean()) return "the server's reply is not {\"ok\": true}";
+    if (!it->get<bool>()) return "the server refused the game";
+    return std::nullopt;
+}
 
 void Ads::configure(AdSourceSettings settings, std::map<std::string, AdFormat> placements) {
     settings_ = std::move(settings);

@@ -13,6 +13,8 @@
 
 #include <map>
 #include <memory>
+#include <optional>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -66,6 +68,11 @@ class ShowListener {
     virtual void OnQuenzaAdsShowComplete(const std::string& placementId,
                                          ShowCompletionState state) = 0;
 };
+
+// The init reply's body: nothing when it is {"ok": true}, else what is wrong with it. At
+// most kInitReplyBytes are read.
+inline constexpr std::size_t kInitReplyBytes = 16 << 10;
+std::optional<std::string> parseInitReply(std::string_view body);
 
 class Ads : public WorldSystem {
   public:

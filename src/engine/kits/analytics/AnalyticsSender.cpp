@@ -30,7 +30,7 @@ namespace fs = std::filesystem;
 namespace ember {
 namespace {
 
-constexpr std::size_t kAckBytes = 4 << 10;
+
 constexpr std::size_t kReadBlock = 64 << 10;
 
 std::string errorText(int err) {
@@ -350,17 +350,24 @@ void AnalyticsSender::post(std::shared_ptr<Batch> batch) {
         [this, batch](const WebResult& r) {
             if (r.error != WebError::None) return failed(std::string("no answer: ") + webErrorName(r.error));
             if (!r.ok()) return failed("status " + std::to_string(r.status));
-            const auto reply = nlohmann::json::parse(r.body, nullptr, false);
-            const auto n = static_cast<std::int64_t>(batch->ends.size());
-            if (!reply.is_object() || !reply.contains("acknowledged") ||
-                !reply["acknowledged"].is_number_integer() || reply["acknowledged"].get<std::int64_t>() < 0 ||
-                reply["acknowledged"].get<std::int64_t>() > n)
-                return failed("the answer is not {\"acknowledged\": 0.." + std::to_string(n) + "}");
-            const int count = reply["acknowledged"].get<int>();
+            std::string error;
+            const int count = parseAcknowledgement(r.body, static_cast<int>(batch->ends.size()), error);
+            if (count < 0) return failed(error);
             if (count == 0) return failed("the collector acknowledged nothing");
             acknowledged(batch, count);
         },
         o);
+}
+
+int AnalyticsSender::parseAcknowledgement(std::string_view body, int batchEvents, std::string& error) {
+    const auto reply = nlohmann::json::parse(body, nullptr, false);
+    const auto it = reply.is_object() ? reply.find("acknowledged") : reply.end();
+    if (reply.is_object() && it != reply.end() && it->is_number_integer() && reply.size() <= 16) {
+        const auto n = it->get<std::int64_t>();
+        if (n >= 0 && n <= batchEvents) return static_cast<int>(n);
+    }
+    error = "the answer is not {\"acknowledged\": 0.." + std::to_string(batchEvents) + "}";
+    return -1;
 }
 
 void AnalyticsSender::acknowledged(std::shared_ptr<Batch> batch, int count) {

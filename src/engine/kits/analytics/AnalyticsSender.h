@@ -69,6 +69,11 @@ class AnalyticsSender : public Behaviour {
     // from the cursor on, then the queue file. Throws std::runtime_error as readQueue does.
     static std::vector<nlohmann::json> unsentEvents(const std::filesystem::path& dataDir);
 
+    // How many of a batch of `batchEvents` a collector's 2xx reply body acknowledges (at most
+    // kAckBytes of it are read); -1 with `error` set when it is not {"acknowledged": 0..n}.
+    static constexpr std::size_t kAckBytes = 4 << 10;
+    static int parseAcknowledgement(std::string_view body, int batchEvents, std::string& error);
+
     void update() override;
     void onDestroy() override;
 
