@@ -201,15 +201,18 @@ TEST_F(AdCallsTest, RewardIsPaidOnlyWhenTheCountdownEndsAndPaysTheLatestRequest)
     ASSERT_TRUE(runUntil([&] { return ads_.adRequests("rewarded") == 2; }));
 }
 
-TEST_F(AdCallsTest, RewardedClosedEarlyPaysNothing) {
+TEST_F(AdCallsTest, RewardedClosedEarlyPaysNothingAndAPauseMadeUnderTheAdStays) {
     AdCalls& c = initialised();
     int success = 0;
     c.ShowRewardedAd([&] { ++success; }, [] {});
+    const double gameTime = world_.time().timeExact();
     world_.frame(1.0);
+    EXPECT_EQ(world_.time().timeExact(), gameTime) << "held";
+    world_.time().setTimeScale(0);  // the game pauses meanwhile (the window lost the focus)
     closeFullScreen();
     world_.frame(10);
     EXPECT_EQ(success, 0);
-    EXPECT_EQ(world_.time().timeScale(), 1);
+    EXPECT_EQ(world_.time().timeScale(), 0) << "still paused";
 }
 
 TEST_F(AdCallsTest, SecondNetworkRewardedCompletionPaysOnceInAnyState) {

@@ -155,7 +155,7 @@ void AdHost::update() {
 }
 
 void AdHost::onDestroy() {
-    if (screen_) world().time().setTimeScale(savedTimeScale_);
+    if (screen_) world().time().release();
     screen_.reset();
 }
 
@@ -207,8 +207,7 @@ void AdHost::showFullScreen(FullScreen ad) {
     s->rewardIn = seconds;
     s->ad = std::move(ad);
     screen_ = std::move(s);
-    savedTimeScale_ = time().timeScale();
-    time().setTimeScale(0);
+    time().hold();
 }
 
 // The back key and Return pressed while a full-screen ad is up are the ad's: the screens
@@ -224,7 +223,7 @@ void AdHost::closeFullScreen() {
     claimKeys();
     std::unique_ptr<Screen> s = std::move(screen_);
     if (s->object) world().destroy(*s->object);
-    time().setTimeScale(savedTimeScale_);
+    time().release();
     const bool completed = !s->ad.rewarded || s->rewardGiven;
     if (s->ad.onClosed) s->ad.onClosed(completed);
 }

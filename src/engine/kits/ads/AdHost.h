@@ -11,8 +11,8 @@
 //       CloseButton          after the close delay (interstitial) or at once (rewarded);
 //                            the back key (Escape, gamepad B) clicks it, Return too once
 //                            it has the focus, which nothing else on screen can take
-// While a full-screen ad is up the game's time stands still (time scale 0); closing it
-// gives the time scale back. Countdowns and delays run in real time.
+// While a full-screen ad is up the game's time is held still (Time::hold), whatever time
+// scale the game sets meanwhile; closing it lets go. Countdowns and delays run in real time.
 
 #include <deque>
 #include <filesystem>
@@ -79,7 +79,6 @@ class AdHost : public Behaviour {
 
     std::deque<std::function<void()>> posted_;
     std::unique_ptr<Screen> screen_;
-    float savedTimeScale_ = 1;
     std::map<std::string, DecodedPicture> pictures_;
     std::size_t houseTurn_ = 0;
     int banners_ = 0;
