@@ -241,7 +241,10 @@ void AnalyticsSender::update() {
     if (!io_) return;
     io_->drain();
     const double now = time().unscaledTimeExact();
-    if (phase_ == Phase::Waiting && now >= retryAt_) return read();
+    if (phase_ == Phase::Waiting && now >= retryAt_) {
+        if (!file_.empty()) return read();
+        phase_ = Phase::Idle;
+    }
     if (phase_ != Phase::Idle) return;  // a thread is at work
     if (!scanned_) {
         phase_ = Phase::Scanning;
@@ -323,9 +326,11 @@ void AnalyticsSender::read() {
             for (const std::string& n : batch->notes) Log::warning(n);
             if (!batch->error.empty()) {
                 Log::error("analytics: cannot read " + batch->error);
+                // Looked for again after the longest wait, not every frame.
                 file_.clear();
                 scanned_ = false;
-                phase_ = Phase::Idle;
+                phase_ = Phase::Waiting;
+                retryAt_ = time().unscaledTimeExact() + settings_.maxRetrySeconds;
             } else if (!batch->ends.empty()) {
                 post(batch);
             } else {
