@@ -223,9 +223,17 @@ TEST_F(AdCallsTest, SecondNetworkRewardedCompletionPaysOnceInAnyState) {
     c.ShowRewardedAd([&] { ++success; }, [] {});
     EXPECT_TRUE(log_.contains("Quenza Rewarded Show"));
     ASSERT_TRUE(fullScreenUp());
-    c.OnQuenzaAdsShowComplete(c.myRewPlacementId, quenza::ShowCompletionState::Skipped);
-    EXPECT_EQ(success, 1) << "the completion state is not looked at";
+    // That network's videos are watched to the end: no close button before.
+    world_.frame(kRewardedCountdown - 0.5);
+    EXPECT_EQ(world_.find("Ads/FullScreenAd/CloseButton"), nullptr) << "found only when active";
+    EXPECT_NE(world_.find("Ads/FullScreenAd/Countdown"), nullptr);
+    world_.frame(1.0);
+    closeFullScreen();
+    EXPECT_EQ(success, 1);
     EXPECT_TRUE(log_.contains("Quenza Rew completed"));
+    // The controller does not look at the completion state.
+    c.OnQuenzaAdsShowComplete(c.myRewPlacementId, quenza::ShowCompletionState::Skipped);
+    EXPECT_EQ(success, 2);
 }
 
 TEST_F(AdCallsTest, RewardedWithNoFillAnywhereAnswersFail) {

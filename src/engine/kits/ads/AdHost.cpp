@@ -199,8 +199,9 @@ void AdHost::showFullScreen(FullScreen ad) {
     button->addListener([this] { closeFullScreen(); });
     label(close, "Label", "Close", 40, {0.5f, 0.5f}, {0, 0}, {220, 90},
           TextAlignment::MiddleCenter, kLight);
-    s->closeIn = ad.rewarded ? 0 : seconds;
-    close.setActive(ad.rewarded);
+    const bool closableAtOnce = ad.rewarded && ad.skippable;
+    s->closeIn = closableAtOnce ? 0 : seconds;
+    close.setActive(closableAtOnce);
 
     s->object = &root;
     s->close = &close;

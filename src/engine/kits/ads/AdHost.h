@@ -8,7 +8,8 @@
 //     FullScreenAd           the interstitial or rewarded video on screen, over everything:
 //       Picture, Title       a tap on the picture opens the link
 //       Countdown            rewarded: "Reward in N", then "Reward earned"
-//       CloseButton          after the close delay (interstitial) or at once (rewarded);
+//       CloseButton          after the close delay (interstitial, and an unskippable
+//                            rewarded video's countdown) or at once (rewarded);
 //                            the back key (Escape, gamepad B) clicks it, Return too once
 //                            it has the focus, which nothing else on screen can take
 // While a full-screen ad is up the game's time is held still (Time::hold), whatever time
@@ -49,6 +50,7 @@ class AdHost : public Behaviour {
     struct FullScreen {
         std::shared_ptr<const AdCreative> creative;
         bool rewarded = false;
+        bool skippable = true;  // rewarded: closable before the countdown ends (for nothing)
         float seconds = 0;  // close delay or countdown; 0: the format's default
         std::function<void()> onReward;   // rewarded: when the countdown ends
         std::function<void()> onClicked;  // the picture was tapped (its link opens too)

@@ -164,6 +164,8 @@ void Ads::show(const std::string& placementId, ShowListener& listener, Object& a
     AdHost::FullScreen screen;
     screen.creative = it->second;
     screen.rewarded = kind != placements_.end() && kind->second == AdFormat::Rewarded;
+    // Its rewarded videos cannot be skipped: a completion is always a watched one.
+    screen.skippable = false;
     screen.onClicked = [held, placementId] {
         if (auto* l = held.get()) l->OnQuenzaAdsShowClick(placementId);
     };
