@@ -23,6 +23,8 @@
 #include "engine/kits/analytics/AnalyticsClient.h"
 #include "engine/kits/character/HeroController.h"
 #include "engine/navigation/NavigationSystem.h"
+#include "engine/net/WebRequests.h"
+#include "engine/render/PictureDecoder.h"
 #include "engine/platform/DesktopUrlOpener.h"
 #include "engine/input/InputBindings.h"
 #include "engine/platform/ProcessStats.h"
@@ -31,6 +33,7 @@
 #include "gameplay/GamePlayManager.h"
 #include "hero/DamageTable.h"
 #include "services/MavoAdHandler.h"
+#include "services/ServiceSettings.h"
 #include "state/GameConstants.h"
 #include "state/PlayerOptions.h"
 
@@ -136,6 +139,22 @@ nlohmann::json dumpState(World& world, const StoredSettings& settings) {
 
 }  // namespace
 
+namespace {
+
+// A headless run outpaces any server: while a web request or a downloaded picture's decode
+// is under way each frame lasts at least its own time, so results come at the game time
+// they would in play. Without either the run keeps its full speed, and one that asks
+// nothing is as fast as ever.
+void paceForTheNetwork(World& world, double dt, std::chrono::steady_clock::time_point start) {
+    const WebRequests* web = world.findSystem<WebRequests>();
+    const PictureDecoder* pictures = world.findSystem<PictureDecoder>();
+    if ((!web || web->pendingCount() == 0) && (!pictures || pictures->pendingCount() == 0)) return;
+    std::this_thread::sleep_until(start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                              std::chrono::duration<double>(dt)));
+}
+
+}  // namespace
+
 int runGame(const Options& options) {
     std::unique_ptr<LogFile> logFile;
     if (options.logFile) {
@@ -161,6 +180,7 @@ int runGame(const Options& options) {
 
     try {
         GameConstants::loadBuildSettings(assets / "config" / "build.json");
+        ServiceSettings::load(assets / "config" / "build.json");
     } catch (const std::exception& e) {
         std::fprintf(stderr, "embercity: %s\n", e.what());
         return 2;
@@ -305,6 +325,7 @@ int runGame(const Options& options) {
             if (options.seconds && world.time().unscaledTime() >= *options.seconds - 1e-9) break;
             const Clock::time_point simStart = Clock::now();
             world.frame(dt);
+            if (!display) paceForTheNetwork(world, dt, simStart);
             if (display) {
                 const Clock::time_point drawStart = Clock::now();
                 simulation = std::chrono::duration<double>(drawStart - simStart).count();

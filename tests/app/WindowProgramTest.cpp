@@ -306,14 +306,16 @@ TEST_F(WindowProgram, AMainCameraThatMakesNoViewShowsTheEmptySky) {
 }
 
 // The five screens of a first launch, reached with the keyboard alone (Return on the
-// focused button each time): the splash, the main menu once the consent is given, hero and
-// vehicle selection, mode selection and level selection.
+// focused button each time, the interstitial's close button included): the splash, the
+// main menu once the consent is given, hero and vehicle selection, mode selection and level
+// selection.
 TEST_F(WindowProgram, TheFrontEndScreensAsAFirstLaunchSeesThem) {
     const fs::path script = dir_ / "keys.txt";
-    std::ofstream(script) << "3.5 key Return\n4 key Return\n7.5 key Return\n11 key Return\n";
+    std::ofstream(script) << "3.5 key Return\n4 key Return\n7.7 key Return\n9.7 key Return\n"
+                             "13.2 key Return\n";
     const char* names[] = {"splash", "menu", "heroes", "modes", "levels"};
-    const char* times[] = {"1.5", "3.8", "7.2", "10.8", "14.3"};
-    std::vector<std::string> args = {"--seconds", "14.5", "--script", script.string()};
+    const char* times[] = {"1.5", "3.8", "9.4", "13.0", "16.5"};
+    std::vector<std::string> args = {"--seconds", "16.7", "--script", script.string()};
     for (int i = 0; i < 5; ++i)
         args.insert(args.end(), {"--screenshot-at", times[i], (dir_ / (std::string(names[i]) + ".png")).string()});
     const ProgramOutcome r = run(args);
@@ -393,6 +395,41 @@ TEST_F(WindowProgram, WithoutASoundDeviceOneLineSaysTheGameRunsSilent) {
     EXPECT_TRUE(r.err.starts_with("embercity: no sound: ")) << r.err;
     EXPECT_TRUE(r.err.ends_with("; the game runs silent\n")) << r.err;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+}
+
+// The house ads of a fresh install without an ad server, as the player sees them: the
+// small banner under the main menu, the large banner at the lower left of a loading screen,
+// the interstitial over everything with its close button after 2 s, which Return clicks.
+TEST_F(WindowProgram, TheHouseAdsShowOverTheInterfaceAndCloseWithTheKeyboard) {
+    const fs::path script = dir_ / "keys.txt";
+    std::ofstream(script) << "3.5 key Return\n4 key Return\n7.7 key Return\n";
+    const char* names[] = {"banner", "mrec", "interstitial", "closable", "after"};
+    const char* times[] = {"3.9", "5.2", "6.0", "7.6", "8.6"};
+    std::vector<std::string> args = {"--seconds", "8.7", "--script", script.string()};
+    for (int i = 0; i < 5; ++i)
+        args.insert(args.end(), {"--screenshot-at", times[i], (dir_ / (std::string(names[i]) + ".png")).string()});
+    const ProgramOutcome r = run(args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    Picture shot[5];
+    for (int i = 0; i < 5; ++i) ASSERT_TRUE(shot[i].load(dir_ / (std::string(names[i]) + ".png"))) << names[i];
+
+    using Rgb = Picture::Rgb;
+    const auto badge = [](Rgb c) { return c.r > 0.85f && c.g > 0.65f && c.g < 0.85f && c.b < 0.2f; };
+    const auto closeOrange = [](Rgb c) { return c.r > 0.8f && c.g > 0.4f && c.g < 0.58f && c.b < 0.22f; };
+    // The ad's backdrop, not the loading screen's black.
+    const auto dark = [](Rgb c) { return c.r < 0.08f && c.g < 0.09f && c.b > 0.04f && c.b < 0.11f; };
+    // The banner at the bottom centre carries its "Ad" badge at its top right corner.
+    EXPECT_GT(shot[0].count(0.6f, 0.9f, 0.67f, 0.94f, badge), 200) << "no banner";
+    // The large banner at the lower left, badge at its top right.
+    EXPECT_GT(shot[1].count(0.27f, 0.52f, 0.32f, 0.58f, badge), 200) << "no large banner";
+    // The interstitial darkens the whole screen, badge at the top left, no close button yet.
+    EXPECT_GT(shot[2].count(0.0f, 0.0f, 1.0f, 0.1f, dark), 50000) << "no interstitial";
+    EXPECT_GT(shot[2].count(0.02f, 0.02f, 0.08f, 0.08f, badge), 300) << "no badge";
+    EXPECT_LT(shot[2].count(0.85f, 0.02f, 0.99f, 0.12f, closeOrange), 100) << "closable too early";
+    EXPECT_GT(shot[3].count(0.85f, 0.02f, 0.99f, 0.12f, closeOrange), 3000) << "no close button";
+    // Return closed it: the loading screen and its large banner are back.
+    EXPECT_LT(shot[4].count(0.0f, 0.0f, 1.0f, 0.1f, dark), 5000) << "still up";
+    EXPECT_GT(shot[4].count(0.27f, 0.52f, 0.32f, 0.58f, badge), 200) << "no large banner";
 }
 
 TEST(WindowlessProgram, ScreenshotsNeedAWindow) {

@@ -2,7 +2,7 @@
 apps, the options screen, the privacy consent (shown until the player accepts it) and the exit dialog that the
 back key opens."""
 
-from . import frontend, options, ui
+from . import frontend, options, promotion, ui
 from .common import comp, obj, ref, scene_path
 
 NAME = "MainMenu"
@@ -20,6 +20,7 @@ BUTTONS = [
     ("PrivacyButton", "Privacy", ("bottom-left", 40, 40, 260, 90),
      PRIVACY("togglePrivacyPanel", True)),
     ("ExitButton", "Exit", ("top-right", -40, -40, 200, 100), MENU("toggleExitScreen", True)),
+    ("OurGamesButton", "Our Games", ("top-left", 40, -40, 260, 100), promotion.opener_bindings()),
 ]
 
 # The developer's other apps: (object name, label, colour, icon sprite, store package), in
@@ -72,6 +73,7 @@ def scene():
     children += apps()
     children.append(ui.panel(PRIVACY_PANEL, PRIVACY))
     children.append(ui.panel(EXIT_PANEL, MENU))
+    children.append(promotion.panel())
     children.append(options.panel())
     children.append(ui.loading_panel("loadingPanel"))
     return {"name": NAME, "objects": [
@@ -86,6 +88,8 @@ def scene():
             components=[comp("Marketing", buttons=[ref(f"app{i + 1}") for i in range(len(APPS))],
                              icons=[a[3] for a in APPS], links=[a[4] for a in APPS])]),
         options.menu(frontend.CLICK_ID),
+        promotion.manager(),
+        promotion.cross_promotion(),
         frontend.canvas(children),
     ]}
 
@@ -94,6 +98,7 @@ def problems():
     groups = [("MainMenu", [(b[0], b[2]) for b in BUTTONS] +
                [(a[0], app_box(i)) for i, a in enumerate(APPS)])]
     groups += [(p["name"], frontend.panel_buttons(p)) for p in (PRIVACY_PANEL, EXIT_PANEL)]
+    groups.append((promotion.PANEL["name"], promotion.buttons()))
     return ui.layout_problems(groups)
 
 
