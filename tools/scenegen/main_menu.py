@@ -12,11 +12,11 @@ MARKETING = frontend.caller("marketing", "Marketing")
 
 # The menu: (object name, label, rect, bindings).
 BUTTONS = [
-    ("PlayButton", "Play", ("center", 0, 170, 520, 120), MENU("toVehicleSelection")),
-    ("LevelsButton", "Missions", ("center", 0, 30, 520, 120), MENU("toLevelSelection")),
-    ("RateButton", "Rate Us", ("center", 0, -110, 520, 120), MENU("RateUs")),
-    ("MoreAppsButton", "More Apps", ("center", 0, -250, 520, 120), MENU("MoreApps")),
-    ("OptionsButton", options.OPEN_LABEL, ("center", 0, -390, 520, 120), options.call("toggleOptions", True)),
+    ("PlayButton", "Play", ("center", 0, 190, 520, 110), MENU("toVehicleSelection")),
+    ("LevelsButton", "Missions", ("center", 0, 60, 520, 110), MENU("toLevelSelection")),
+    ("RateButton", "Rate Us", ("center", 0, -70, 520, 110), MENU("RateUs")),
+    ("MoreAppsButton", "More Apps", ("center", 0, -200, 520, 110), MENU("MoreApps")),
+    ("OptionsButton", options.OPEN_LABEL, ("center", 0, -330, 520, 110), options.call("toggleOptions", True)),
     ("PrivacyButton", "Privacy", ("bottom-left", 40, 40, 260, 90),
      PRIVACY("togglePrivacyPanel", True)),
     ("ExitButton", "Exit", ("top-right", -40, -40, 200, 100), MENU("toggleExitScreen", True)),
