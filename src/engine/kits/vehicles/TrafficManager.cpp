@@ -94,6 +94,8 @@ bool TrafficManager::pickSpot(bool anywhere, bool pavement, int& lane, float& al
         at = pavement ? lanes->pavementPoint(lane, along) : lanes->pointOn(lane, along);
         const float d = Vector3::distance(at, centre);
         if (d > spawnMax || d < (anywhere ? kNearest : spawnMin)) continue;
+        // At the start the near streets out of view fill up too; what is in view only far off.
+        if (d < spawnMin && inView(at)) continue;
         if (!anywhere && inView(at)) continue;
         return true;
     }

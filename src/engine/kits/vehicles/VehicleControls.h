@@ -8,7 +8,8 @@
 // stands in a vehicle's handle zone get in, and a cleared one makes a seated driver get
 // out; the key F (a gamepad's Y) is the button that raises them. With Simple controls
 // holding F gets the driver in and pressing it gets him out. The get-in button shows while
-// the driver could get in, the get-out button while he is seated.
+// the driver could get in, the get-out button while he is seated; each is switched only
+// when that changes, so the game may hide or show one in between.
 //
 // Driving: the axis "Vertical" is the throttle (back: brake, then reverse), "Horizontal"
 // the steering, the button "Jump" or the Space key the handbrake; keyboard, gamepad stick

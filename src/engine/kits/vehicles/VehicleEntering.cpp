@@ -324,12 +324,17 @@ void VehicleEntering::showButtons() {
     VehicleControls* c = controls.get();
     if (!c) return;
     const VehicleController* z = stage_ == Stage::OnFoot ? zoneVehicle() : nullptr;
-    setActive(c->getInButton, z && !z->isDriven() && z->showGetInButton && !entersOnTouch());
-    setActive(c->getOutButton, stage_ == Stage::Seated && !scriptedRide());
-    if (c->speedMeter)
-        setActive(Ref<GameObject>(&c->speedMeter->gameObject()),
-                  stage_ == Stage::Seated && !scriptedRide() && vehicle_ &&
-                      vehicle_->kind() == VehicleController::Kind::Car);
+    const bool seated = stage_ == Stage::Seated && !scriptedRide();
+    const Buttons now{
+        .getIn = z && !z->isDriven() && z->showGetInButton && !entersOnTouch(),
+        .getOut = seated,
+        .speedMeter = seated && vehicle_ && vehicle_->kind() == VehicleController::Kind::Car};
+    // Only on a change: between changes the game may show or hide them as it likes.
+    if (now.getIn != shown_.getIn) setActive(c->getInButton, now.getIn);
+    if (now.getOut != shown_.getOut) setActive(c->getOutButton, now.getOut);
+    if (now.speedMeter != shown_.speedMeter && c->speedMeter)
+        setActive(Ref<GameObject>(&c->speedMeter->gameObject()), now.speedMeter);
+    shown_ = now;
 }
 
 }  // namespace ember

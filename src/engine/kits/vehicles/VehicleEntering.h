@@ -75,6 +75,11 @@ class VehicleEntering : public Behaviour {
     void setVehicleLayer(bool driving);
     bool isBike() const;
 
+    // What showButtons last asked for; the scene starts with all three hidden.
+    struct Buttons {
+        bool getIn = false, getOut = false, speedMeter = false;
+    };
+    Buttons shown_;
     Ref<VehicleController> vehicle_;
     std::vector<Ref<Collider>> zones_;
     Stage stage_ = Stage::OnFoot;

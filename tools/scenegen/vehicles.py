@@ -1,0 +1,197 @@
+"""Vehicles and the people of the streets (assets/templates/<Name>.json): the traffic's
+cars, buses and trucks, the hover car, the tank, the pedestrians the traffic manager puts
+on the pavements, and the traffic's lanes and manager of the gameplay scene.
+
+A vehicle's origin is on the ground under its middle; its body box rides BODY_LIFT over
+the ground on four wheels. Each kind is told apart by its shape and colours, never by its
+colour alone: the taxi's roof sign, the bus's length and window band, the ambulance's
+high box and red cross, the garbage truck's hopper, the police car's light bar, the hover
+car's missing wheels and glowing skirt, the tank's turret and barrel.
+"""
+
+from .common import comp, obj, ref, template, template_path
+from .templates import FIRE_EXPLOSION, flames
+
+TEMPLATES = {}
+
+BODY_LIFT = 0.5   # metres from the ground to the body box's bottom
+WHEEL_RADIUS = 0.38
+WHEEL_COLOUR = "#1b1b1b"
+GLASS_COLOUR = "#27323d"
+CRUISE = {"Bus": 7.0, "GarbageTruck": 6.5}  # slower than the cars' 9 m/s
+
+# Each kind: its vehicle type (the kit's), body size (width, height, length), colour, the
+# cabin (glass) box as (height, length, offset forwards), the mass and its own parts.
+KINDS = {
+    "Taxi": {"type": "Taxi", "size": (2.0, 0.8, 4.4), "colour": "#f2c200",
+             "cabin": (0.7, 2.3, -0.2), "mass": 1200},
+    "Bus": {"type": "Bus", "size": (2.6, 2.6, 11.0), "colour": "#1f5fbf",
+            "cabin": None, "mass": 9000},
+    "Ambulance": {"type": "Ambulance", "size": (2.3, 1.0, 5.6), "colour": "#f4f4f4",
+                  "cabin": (0.8, 1.6, 1.6), "mass": 3000},
+    "GarbageTruck": {"type": "GarbageTruck", "size": (2.5, 1.1, 7.2), "colour": "#2e7d32",
+                     "cabin": (1.0, 1.8, 2.4), "mass": 8000},
+    "PoliceCar": {"type": "Police", "size": (2.0, 0.8, 4.6), "colour": "#f4f4f4",
+                  "cabin": (0.7, 2.3, -0.2), "mass": 1300},
+    "HoverCar": {"type": "Hover", "size": (2.2, 0.7, 4.6), "colour": "#7b1fa2",
+                 "cabin": (0.6, 2.0, -0.3), "mass": 900},
+}
+TRAFFIC = ["Taxi", "Bus", "Ambulance", "GarbageTruck", "PoliceCar", "HoverCar"]
+# The police light bar: four groups, red and blue halves, flashed by SirenScript.
+SIREN_COLOURS = ["#ff1a1a", "#ff1a1a", "#1a4dff", "#1a4dff"]
+
+
+def part(name, centre, size, colour, shape="Box", emission=None, id=None, active=None):
+    fields = {"shape": shape, "color": colour, "boundsSize": list(size)}
+    if emission:
+        fields["properties"] = {"floats": {"_Emission": emission}}
+    return obj(name, id=id, active=active, pos=centre, components=[comp("Renderer", **fields)])
+
+
+def wheels(width, length):
+    out = []
+    for i, (side, end) in enumerate([(-1, 1), (1, 1), (-1, -1), (1, -1)]):
+        x = side * (width / 2 - 0.15)
+        z = end * (length / 2 - 0.9)
+        out.append(obj(f"Wheel{i + 1}", pos=(x, WHEEL_RADIUS + 0.22, z),
+                       components=[comp("VehicleWheel", radius=WHEEL_RADIUS,
+                                        suspensionRestLength=0.3, steered=end > 0,
+                                        driven=end < 0, braked=True)],
+                       children=[obj("Tyre", rot=(0, 0, 90),
+                                     components=[comp("Renderer", shape="Cylinder",
+                                                      color=WHEEL_COLOUR,
+                                                      boundsSize=[2 * WHEEL_RADIUS, 0.3,
+                                                                  2 * WHEEL_RADIUS])])]))
+    return out
+
+
+def extras(name, w, h, l):
+    top = BODY_LIFT + h
+    if name == "Taxi":
+        return [part("RoofSign", (0, top + 0.85, -0.2), (0.9, 0.3, 0.4), "#ffe066", emission=0.6),
+                part("Chequers", (0, BODY_LIFT + h * 0.55, 0), (w + 0.02, 0.18, l * 0.7),
+                     "#1b1b1b")]
+    if name == "Bus":
+        return [part("Windows", (0, BODY_LIFT + h * 0.68, 0), (w + 0.02, 0.8, l - 1.2),
+                     GLASS_COLOUR),
+                part("Stripe", (0, BODY_LIFT + h * 0.3, 0), (w + 0.02, 0.25, l), "#f4f4f4"),
+                part("RouteSign", (0, top - 0.25, l / 2 + 0.01), (1.6, 0.35, 0.05), "#ffb300",
+                     emission=0.8)]
+    if name == "Ambulance":
+        box = [part("Box", (0, BODY_LIFT + h + 0.7, -0.9), (w, 1.4, 3.6), "#f4f4f4")]
+        for side in (-1, 1):
+            x = side * (w / 2 + 0.01)
+            box += [part(f"CrossV{side + 2}", (x, BODY_LIFT + h + 0.75, -0.9), (0.02, 1.0, 0.3),
+                         "#d50000"),
+                    part(f"CrossH{side + 2}", (x, BODY_LIFT + h + 0.75, -0.9), (0.02, 0.3, 1.0),
+                         "#d50000")]
+        box.append(part("Stripe", (0, BODY_LIFT + h * 0.5, 0), (w + 0.02, 0.2, l), "#d50000"))
+        return box
+    if name == "GarbageTruck":
+        return [part("Hopper", (0, BODY_LIFT + h + 0.9, -1.1), (w, 1.8, 4.6), "#1b5e20"),
+                part("Chute", (0, BODY_LIFT + h + 0.3, -l / 2 + 0.1), (w - 0.4, 0.6, 0.3),
+                     "#9e9e9e")]
+    if name == "PoliceCar":
+        lights = [part(f"Light{i + 1}", (-0.6 + 0.4 * i, top + 0.8, -0.2), (0.36, 0.16, 0.3),
+                       SIREN_COLOURS[i], emission=1.0, id=f"siren{i + 1}", active=False)
+                  for i in range(4)]
+        return [part("Doors", (0, BODY_LIFT + h * 0.5, 0), (w + 0.02, h * 0.6, 2.2), "#111111"),
+                part("LightBarBase", (0, top + 0.7, -0.2), (1.6, 0.06, 0.34), "#333333"),
+                *lights]
+    if name == "HoverCar":
+        return [part("Skirt", (0, BODY_LIFT - 0.1, 0), (w + 0.2, 0.2, l + 0.2), "#00e5ff",
+                     emission=0.9),
+                part("Fin", (0, top + 0.35, -l / 2 + 0.4), (0.12, 0.7, 0.8), "#4a148c")]
+    return []
+
+
+def door_offset(name):
+    """Where the driver gets in and out, in the vehicle's axes (a "Parked" copy's too)."""
+    w = KINDS[name.removeprefix("Parked")]["size"][0]
+    return (-(w / 2 + 0.8), 0, 0.4)
+
+
+def vehicle(name, *, traffic=True):
+    k = KINDS[name]
+    w, h, l = k["size"]
+    hover = k["type"] == "Hover"
+    body_centre = (0, BODY_LIFT + h / 2, 0)
+    comps = [comp("Rigidbody", mass=k["mass"], isKinematic=True, angularDrag=0.5),
+             comp("BoxCollider", center=list(body_centre), size=[w, h, l])]
+    common = {"vehicleType": k["type"], "seat": ref("seat"), "doorOffset": list(door_offset(name))}
+    if hover:
+        comps.append(comp("HoverController", **common,
+                          hoverSetting={"hoverHeight": 1.0, "spring": 30, "damping": 6,
+                                        "thrust": 10, "turnRate": 90, "grip": 3}))
+    else:
+        comps.append(comp("CarController", **common, maxSpeed=20 if k["mass"] > 5000 else 24))
+    if traffic:
+        comps.append(comp("TrafficVehicle", cruiseSpeed=CRUISE.get(name, 9.0), length=l, width=w,
+                          rideHeight=0.6 if hover else 0.0))
+    comps.append(comp("DestroyGameObject", vehicle=traffic, myRoot=ref("self"),
+                      myBody=ref("body"), explosion=template(FIRE_EXPLOSION), fire=ref("fire")))
+    if name == "PoliceCar":
+        comps.append(comp("SirenScript", siren=[ref(f"siren{i + 1}") for i in range(4)]))
+    children = [part("Body", body_centre, (w, h, l), k["colour"], id="body")]
+    if k["cabin"]:
+        ch, cl, cz = k["cabin"]
+        children.append(part("Cabin", (0, BODY_LIFT + h + ch / 2, cz), (w - 0.2, ch, cl),
+                             GLASS_COLOUR))
+    children += extras(name, w, h, l)
+    if not hover:
+        children += wheels(w, l)
+    children.append(obj("Seat", id="seat", pos=(-0.4 if w < 2.4 else -0.6, BODY_LIFT, 0.3)))
+    # Where the hero may get in: along the driver's (left) side.
+    children.append(obj("Handle", tag="HandleTrigger", pos=(-w / 2 - 0.6, 1.2, 0.2),
+                        components=[comp("BoxCollider", isTrigger=True, size=[2.4, 2.4, 4.0])]))
+    children.append(obj("Fire", id="fire", active=False, pos=(0, BODY_LIFT + h, 0),
+                        components=[flames(40, size=0.9, speed=2.0, spread=30)]))
+    return obj(name, id="self", tag="Vehicle", components=comps, children=children)
+
+
+for _name in KINDS:
+    TEMPLATES[_name] = vehicle(_name)
+    TEMPLATES["Parked" + _name] = vehicle(_name, traffic=False) | {"name": "Parked" + _name}
+
+
+# --------------------------------------------------------------------------------------
+# The people of the streets: they wander the navigation mesh; a vehicle that strikes one
+# fast throws it off as a ragdoll.
+PEDESTRIAN = "Pedestrian"
+FREEZE_ROTATION = 112  # Rigidbody constraints: no axis of rotation turns
+PEDESTRIAN_COLOURS = ["#e07a5f", "#81b29a", "#f2cc8f", "#3d85c6", "#c27ba0", "#6aa84f"]
+
+
+def pedestrian(name, colour):
+    return obj(name, id="self", tag="Untagged", layer=10,
+               components=[comp("Animator"),
+                           comp("Rigidbody", mass=70, isKinematic=False, useGravity=False,
+                                constraints=FREEZE_ROTATION),
+                           comp("CapsuleCollider", center=[0, 0.875, 0], radius=0.35,
+                                height=1.75),
+                           comp("NavMeshAgent", speed=1.3, stoppingDistance=0.5, radius=0.35,
+                                height=1.75, updateRotation=False),
+                           comp("AIWalkingControl", wanderNear=90),
+                           comp("CharacterMotor"),
+                           comp("My_AI_Controller", playerRoot=ref("ragdoll")),
+                           comp("AudioSource", clip="enemy-death", playOnAwake=False),
+                           comp("DestroyGameObject", human=True, myRoot=ref("self"),
+                                myBody=ref("figure"))],
+               children=[obj("Ragdoll", id="ragdoll",
+                             components=[comp("Rigidbody", mass=60, isKinematic=True),
+                                         comp("CapsuleCollider", enabled=False,
+                                              center=[0, 0.875, 0], radius=0.3, height=1.7)],
+                             children=[obj("Figure", id="figure", pos=(0, 0.875, 0),
+                                           components=[comp("Renderer", shape="Capsule",
+                                                            color=colour,
+                                                            boundsSize=[0.7, 1.75, 0.7])]),
+                                       part("Head", (0, 1.62, 0), (0.3, 0.3, 0.3), "#f1c27d",
+                                            shape="Sphere")])])
+
+
+for _i, _c in enumerate(PEDESTRIAN_COLOURS):
+    TEMPLATES[f"{PEDESTRIAN}{_i + 1}"] = pedestrian(f"{PEDESTRIAN}{_i + 1}", _c)
+
+
+def files():
+    return {template_path(name): data for name, data in TEMPLATES.items()}
