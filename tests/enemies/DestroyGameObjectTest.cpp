@@ -4,9 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "enemies/DestroyGameObject.h"
 #include "enemies/EnemyScene.h"
+#include "engine/kits/character/ThirdPersonCamera.h"
+#include "engine/kits/vehicles/TrafficLanes.h"
 #include "engine/kits/vehicles/TrafficManager.h"
+#include "engine/kits/vehicles/TrafficVehicle.h"
+#include "enemies/My_AI_Controller.h"
 #include "engine/physics/Rigidbody.h"
 #include "state/GameConstants.h"
 
@@ -114,16 +120,12 @@ TEST(DestroyGameObject, CountedDestructionShowsTheExplosionAndRemovesAfterFiveSe
 TEST(DestroyGameObject, FarAndUnseenTrafficIsClearedAndOnlyItsOwnCountGoesDown) {
     Traffic t;
     const Transform& h = t.heroObject().transform();
-    const Vector3 behind = h.position() - h.forward() * 150.0f;
-    DestroyGameObject& atLimit = t.place("Taxi");
-    atLimit.transform().setPosition(behind);
-    DestroyGameObject& past = t.place("Taxi");
-    past.transform().setPosition(h.position() - h.forward() * 150.05f);
-    DestroyGameObject& seen = t.place("Bus", 400);
-    DestroyGameObject& walker = t.place("Pedestrian1");
-    walker.transform().setPosition(h.position() - h.forward() * 160.0f + h.right() * 10.0f);
-    Ref<GameObject> a(&atLimit.gameObject()), p(&past.gameObject()), s(&seen.gameObject()),
-        w(&walker.gameObject());
+    // All placed in view first, then moved in the same frame.
+    Ref<GameObject> a(&t.place("Taxi").gameObject()), p(&t.place("Taxi").gameObject()),
+        s(&t.place("Bus", 400).gameObject()), w(&t.place("Pedestrian1").gameObject());
+    a->transform().setPosition(h.position() - h.forward() * 150.0f);
+    p->transform().setPosition(h.position() - h.forward() * 150.05f);
+    w->transform().setPosition(h.position() - h.forward() * 160.0f + h.right() * 10.0f);
     t.s.run(0.2);
     EXPECT_FALSE(Traffic::gone(a)) << "150 m is not past the limit";
     EXPECT_TRUE(Traffic::gone(p));
@@ -131,6 +133,60 @@ TEST(DestroyGameObject, FarAndUnseenTrafficIsClearedAndOnlyItsOwnCountGoesDown) 
     EXPECT_TRUE(Traffic::gone(w));
     EXPECT_EQ(t.manager->currentVehicles, 4);
     EXPECT_EQ(t.manager->currentPedestrians, 4);
+}
+
+TEST(DestroyGameObject, TrafficLeftFarBehindIsReplacedAndTheLiveCountsNeverDrift) {
+    EnemyScene e;
+    World& w = e.s.world;
+    // Nobody looks at the streets: the camera faces the sky.
+    e.s.mainCam->getComponent<ThirdPersonCamera>()->setEnabled(false);
+    e.s.mainCam->transform().setRotation(Quaternion::euler(-90, 0, 0));
+    GameObject& streets = w.createObject("Traffic");
+    streets.setActive(false);
+    auto* lanes = streets.addComponent<TrafficLanes>();
+    for (int j = 0; j < 5; ++j)
+        for (int i = 0; i < 5; ++i) lanes->crossings.push_back({-120.0f + 60 * i, 0, -120.0f + 60 * j});
+    for (int j = 0; j < 5; ++j)
+        for (int i = 0; i < 5; ++i) {
+            if (i < 4) lanes->streets.push_back({j * 5 + i, j * 5 + i + 1});
+            if (j < 4) lanes->streets.push_back({j * 5 + i, (j + 1) * 5 + i});
+        }
+    auto* manager = streets.addComponent<TrafficManager>();
+    GameObject& tracked = w.createObject("Tracked");
+    tracked.transform().setPosition({-120, 0, -120});
+    manager->player = &tracked.transform();
+    manager->vehicles = {&e.templates.get("Taxi"), &e.templates.get("Bus")};
+    manager->pedestrians = {&e.templates.get("Pedestrian1")};
+    manager->maxVehicles = 8;
+    manager->maxPedestrians = 8;
+    streets.setActive(true);
+
+    std::set<const GameObject*> everSeen;
+    auto check = [&] {
+        const auto cars = w.findObjectsOfType<TrafficVehicle>();
+        const auto people = w.findObjectsOfType<My_AI_Controller>();
+        for (const auto* c : cars) everSeen.insert(&c->gameObject());
+        ASSERT_EQ(manager->currentVehicles, static_cast<int>(cars.size()));
+        ASSERT_EQ(manager->currentPedestrians, static_cast<int>(people.size()));
+        for (const auto* c : cars)
+            ASSERT_LE(Vector3::distance(c->transform().position(), tracked.transform().position()),
+                      150.0f + 15) << "far ones go";
+    };
+    e.s.run(2);
+    check();
+    EXPECT_EQ(manager->currentVehicles, 8);
+    EXPECT_EQ(manager->currentPedestrians, 8);
+    // Across the city and back, a corner at a time.
+    for (const Vector3& to : {Vector3{120, 0, 120}, Vector3{-120, 0, 120}, Vector3{-120, 0, -120}}) {
+        tracked.transform().setPosition(to);
+        for (int i = 0; i < 240; ++i) {
+            e.s.frame();
+            check();
+            if (HasFatalFailure()) return;
+        }
+        EXPECT_EQ(manager->currentVehicles, 8);
+    }
+    EXPECT_GT(everSeen.size(), 16u) << "replaced as the player moved";
 }
 
 }  // namespace
