@@ -66,7 +66,7 @@ LEVELS = [
     {"start": (180, -165, 0), "finish": (-60, 60), "car": "ParkedTaxi",
      "targets": [("Taxi", 9, 0.5), ("Ambulance", 17, 0.5)]},
     {"start": (60, 150, 180)},
-    {"start": (-60, -150, 0)},
+    {"start": (-60, -170, 0)},
     {"start": (120, -66, 270)},
     {"start": (0, 100, 180)},
     {"start": (-150, 120, 90)},
@@ -109,8 +109,9 @@ ENEMIES = {
     6: [("AlienRobot", -64, -60, 270), ("AlienRobotPatrol", -40, -66, 270)],
     # Two punks and the ice monster in VozaZuriz, the north-east quarter, down the avenue.
     8: [("Brawler", 58, 116, 0), ("Brawler", 63, 112, 0), ("IceMonster", 60, 98, 0)],
-    # The punks who beat up the hero's friend, hanging about the avenue ahead.
-    9: [("Brawler", -60, -118, 180), ("Brawler", -55, -114, 200), ("Brawler", -65, -113, 160)],
+    # The punks who beat up the hero's friend, hanging about the avenue ahead (short of the
+    # crossing, out of the cross traffic).
+    9: [("Brawler", -60, -138, 180), ("Brawler", -55, -134, 200), ("Brawler", -65, -133, 160)],
     # The robot gorilla escaped from the science lab, down the avenue to the south, short of
     # the next crossing so that the cross traffic does not drive through the fight.
     10: [("RobotGorilla", 120, -111, 0)],

@@ -31,7 +31,9 @@ void TrafficManager::describe(Reflect<TrafficManager>& r) {
 
 namespace {
 constexpr float kLookupInterval = 1;  // seconds between searches for the player
-constexpr int kTries = 12;            // random spots tried per spawn
+constexpr int kTries = 24;            // random spots tried per spawn
+constexpr int kFillMisses = 8;        // failed spawns in a row that end the first round
+constexpr int kPerInterval = 3;       // of each at most, every spawnInterval
 constexpr float kNearest = 15;        // metres: nothing appears closer, even at the start
 constexpr float kPavementSearch = 3;  // metres round a pavement point for the mesh
 }  // namespace
@@ -72,8 +74,10 @@ void TrafficManager::update() {
     if (!player || !lanes || lanes->lanes().empty()) return;
     if (!filled_) {
         filled_ = true;
-        while (currentVehicles < maxVehicles && spawnVehicle(true)) {}
-        while (currentPedestrians < maxPedestrians && spawnPedestrian(true)) {}
+        for (int misses = 0; currentVehicles < maxVehicles && misses < kFillMisses;)
+            misses = spawnVehicle(true) ? 0 : misses + 1;
+        for (int misses = 0; currentPedestrians < maxPedestrians && misses < kFillMisses;)
+            misses = spawnPedestrian(true) ? 0 : misses + 1;
         spawnIn_ = spawnInterval;
         return;
     }
@@ -81,8 +85,10 @@ void TrafficManager::update() {
     spawnIn_ -= dt;
     if (spawnIn_ > 0) return;
     spawnIn_ = spawnInterval;
-    if (currentVehicles < maxVehicles) spawnVehicle(false);
-    if (currentPedestrians < maxPedestrians) spawnPedestrian(false);
+    for (int i = 0; i < kPerInterval && currentVehicles < maxVehicles; ++i)
+        if (!spawnVehicle(false)) break;
+    for (int i = 0; i < kPerInterval && currentPedestrians < maxPedestrians; ++i)
+        if (!spawnPedestrian(false)) break;
 }
 
 bool TrafficManager::pickSpot(bool anywhere, bool pavement, int& lane, float& along, Vector3& at) {

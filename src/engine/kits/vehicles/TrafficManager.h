@@ -4,10 +4,11 @@
 // pedestrians than maxPedestrians), it makes another from a random template of its list
 // on a lane (on the pavement beside one, for people), between spawnMin and spawnMax metres
 // from the player and out of the main camera's view (outside viewAngle of its forward
-// axis), one of each every spawnInterval seconds. The first round, as the scene starts,
-// fills up at once wherever there is room, from 15 m out where the camera does not look
-// and from spawnMin where it does, so nothing appears in front of the player. Whoever removes a traffic object tells it
-// (vehicleRemoved, pedestrianRemoved), which keeps the live counts right.
+// axis), up to three of each every spawnInterval seconds. The first round, as the scene
+// starts, fills up at once wherever there is room, from 15 m out where the camera does not
+// look and from spawnMin where it does, so nothing appears in front of the player. Whoever
+// removes a traffic object tells it (vehicleRemoved, pedestrianRemoved), which keeps the
+// live counts right.
 
 #include <string>
 #include <vector>
