@@ -43,7 +43,8 @@ static_assert(static_cast<int>(VT::None) + 1 == kCameras.size());
 constexpr const char* kPlayerTag = "Player";
 constexpr const char* kVehicleTag = "Vehicle";
 constexpr const char* kMainCamera = "MainCamera";
-// Not part of the game yet everywhere; reached by name so that it is wired once it exists.
+// The hero's grappling hook, reached by its registered name (restoreGrapplingHook is the
+// one place that gives it back; a direct call can replace the look-up once it is in).
 constexpr const char* kGrapplingHook = "GrapplingHook";
 
 bool riding(const VehicleController& v) {
