@@ -704,7 +704,7 @@ def traffic():
 def scene():
     return {"name": "GamePlay",
             "objects": [city.city(), sky(), *play(LEVELS, ENEMIES), townspeople(TOWNSPEOPLE),
-                        traffic()]}
+                        traffic(), vehicles.garages()]}
 
 
 def problems():

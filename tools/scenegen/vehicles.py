@@ -9,7 +9,8 @@ high box and red cross, the garbage truck's hopper, the police car's light bar, 
 car's missing wheels and glowing skirt, the tank's turret and barrel.
 """
 
-from .common import comp, obj, ref, template, template_path
+from . import animation as anim
+from .common import comp, obj, ref, solid_box, template, template_path, vec
 from .templates import FIRE_EXPLOSION, flames
 
 TEMPLATES = {}
@@ -193,5 +194,61 @@ for _i, _c in enumerate(PEDESTRIAN_COLOURS):
     TEMPLATES[f"{PEDESTRIAN}{_i + 1}"] = pedestrian(f"{PEDESTRIAN}{_i + 1}", _c)
 
 
+# --------------------------------------------------------------------------------------
+# Garages: a shed open on one side behind a gate that slides up while the hero is inside
+# its trigger, with one of DISPLAYED on show, facing out. (x, z of the inside's centre,
+# yaw the way out.)
+GARAGES = [(15.0, 24.0, 270)]
+DISPLAYED = ["ParkedTaxi", "ParkedPoliceCar", "ParkedHoverCar", "ParkedAmbulance"]
+GARAGE_INSIDE = (10.0, 4.0, 10.0)  # width (across the way out), height, depth
+GATE_OPEN_Y = 6.0                  # metres the gate slides up to
+GATE_TIME = 1.0                    # seconds it takes
+GARAGE_COLOUR = "#6d5d4b"
+GATE_COLOUR = "#c9a227"
+
+
+def gate_controller():
+    y = GARAGE_INSIDE[1] / 2
+    slide = lambda a, b: anim.clip([anim.curve("position", [anim.key(0, vec(0, a, 0)),
+                                                            anim.key(GATE_TIME, vec(0, b, 0))],
+                                               path="Gate")])
+    return anim.controller(
+        parameters={"open": {"kind": "bool"}, "close": {"kind": "bool"}},
+        clips={"Opening": slide(y, GATE_OPEN_Y), "Closing": slide(GATE_OPEN_Y, y)},
+        states={"Closed": anim.state(transitions=[anim.to("Open", when=[anim.is_("open")])]),
+                "Open": anim.state("Opening", [anim.to("Shut", when=[anim.is_("close")])]),
+                "Shut": anim.state("Closing", [anim.to("Open", when=[anim.is_("open")])])},
+        default="Closed")
+
+
+def garage(n, x, z, yaw):
+    """Garage n: its parts in its own axes, the way out along -z... turned by yaw."""
+    w, h, d = GARAGE_INSIDE
+    walls = [solid_box("WallLeft", (-w / 2 - 0.25, h / 2, 0), (0.5, h, d), GARAGE_COLOUR),
+             solid_box("WallRight", (w / 2 + 0.25, h / 2, 0), (0.5, h, d), GARAGE_COLOUR),
+             solid_box("WallBack", (0, h / 2, -d / 2 - 0.25), (w + 1, h, 0.5), GARAGE_COLOUR),
+             solid_box("Roof", (0, h + 0.25, 0), (w + 1, 0.5, d + 0.5), GARAGE_COLOUR,
+                       obstacle=False)]
+    # The gate is only seen: it never stops the hero or a vehicle.
+    gate = part("Gate", (0, h / 2, d / 2), (w, h, 0.2), GATE_COLOUR)
+    trigger = obj("Trigger", id=f"garage{n}", tag="garage", pos=(0, 0, 1),
+                  components=[comp("BoxCollider", isTrigger=True, center=[0, h / 2, 0],
+                                   size=[w, h, d + 2]),
+                              comp("Animator", controller="GarageGate"),
+                              comp("GarageShop", instantPoint=ref(f"garagePoint{n}"),
+                                   vehicles=[template(v) for v in DISPLAYED])],
+                  children=[gate])
+    point = obj("DisplayPoint", id=f"garagePoint{n}", pos=(0, 0, -0.5))
+    # Its own +z is the way out.
+    return obj(f"Garage{n}", pos=(x, 0, z), rot=(0, yaw, 0), children=[*walls, trigger, point])
+
+
+def garages():
+    return obj("Garages", children=[garage(i + 1, x, z, yaw) for i, (x, z, yaw) in
+                                    enumerate(GARAGES)])
+
+
 def files():
-    return {template_path(name): data for name, data in TEMPLATES.items()}
+    out = {template_path(name): data for name, data in TEMPLATES.items()}
+    out[anim.controller_path("GarageGate")] = gate_controller()
+    return out
