@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -10,8 +11,11 @@
 #include "engine/animation/Animator.h"
 #include "engine/input/Input.h"
 #include "engine/kits/vehicles/VehicleController.h"
+#include "engine/math/MathUtil.h"
 #include "engine/script/InputScript.h"
+#include "engine/ui/Button.h"
 #include "gameplay/GarageShop.h"
+#include "hero/TankTurretController.h"
 
 namespace ember::testing {
 namespace {
@@ -70,6 +74,38 @@ TEST_F(VehicleScene, GarageOpensForTheHeroAndShowsTheNextVehicleThreeSecondsAfte
     run(0.2);
     ASSERT_EQ(shown().size(), 2u) << "the next one, 3 s after";
     EXPECT_TRUE(first->isDriven()) << "the driven one is his to keep";
+}
+
+TEST_F(VehicleScene, TankIsEnteredByItsButtonTurnsItsTurretAndFiresOncePerReload) {
+    load(2, 1);
+    hero();
+    play("tank.txt");
+    GameObject& tank = find("Tank");
+    auto& turret = *tank.getComponent<TankTurretController>();
+    auto missiles = [&] {
+        int n = 0;
+        for (GameObject* o : world->roots()) n += o->name() == "Missile";
+        return n;
+    };
+    run(5.1);
+    EXPECT_TRUE(turret.enterTankBtn->activeSelf()) << "the hero stands by the tank";
+    run(2.8);
+    ASSERT_TRUE(tank.getComponent<VehicleController>()->isDriven());
+    EXPECT_FALSE(turret.enterTankBtn->activeSelf());
+    EXPECT_TRUE(turret.missileBtn->gameObject().activeSelf()) << "its controls while driven";
+    const float yaw = turret.turret->transform().eulerAngles().y;
+    run(1.4);
+    EXPECT_GT(std::fabs(math::deltaAngle(yaw, turret.turret->transform().eulerAngles().y)), 20)
+        << "turned from the camera pad";
+    run(0.2);
+    EXPECT_EQ(missiles(), 1);
+    run(1);
+    EXPECT_EQ(missiles(), 1) << "locked while it reloads";
+    EXPECT_FALSE(turret.missileBtn->interactable);
+    run(1.3);
+    EXPECT_TRUE(turret.missileBtn->interactable) << "reloaded 2 s after the launch";
+    run(0.3);
+    EXPECT_FALSE(turret.missileBtn->interactable) << "fired again";
 }
 
 }  // namespace

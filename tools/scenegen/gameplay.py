@@ -53,17 +53,18 @@ HIT_VOLUMES = {"HandR": ((0.25, 1.35, 0.9), (0.45, 0.45, 1.0)),
 # Level 2's destination lies straight ahead of its start along an empty street, so that
 # walking forward reaches it.
 # Levels 2, 4 and 7 start seated in the level's car ("car": its template), parked with
-# its driver's door on the starting point, so that the start lies in its handle zone.
+# its driver's door on the starting point, so that the start lies in its handle zone, and
+# on the street's centre line, clear of the traffic's lanes on either side.
 # Level 4's destination is straight up the western avenue; level 7's targets ("targets":
 # template, metres ahead of the start, metres to its right) stand parked ahead.
 LEVELS = [
     {"start": (60, -20, 0)},
-    {"start": (0, -165, 0), "finish": (0, -135), "car": "ParkedTaxi"},
+    {"start": (-1.8, -165, 0), "finish": (0, -135), "car": "ParkedTaxi"},
     {"start": (-60, 40, 180)},
-    {"start": (-180, -150, 0), "finish": (-180, 0), "car": "ParkedPoliceCar"},
+    {"start": (-181.8, -150, 0), "finish": (-180, 0), "car": "ParkedPoliceCar"},
     {"start": (120, 90, 270)},
     {"start": (-120, -60, 90)},
-    {"start": (180, -165, 0), "finish": (-60, 60), "car": "ParkedTaxi",
+    {"start": (178.2, -165, 0), "finish": (-60, 60), "car": "ParkedTaxi",
      "targets": [("Taxi", 9, 0.5), ("Ambulance", 17, 0.5)]},
     {"start": (60, 150, 180)},
     {"start": (-60, -170, 0)},
@@ -704,7 +705,8 @@ def traffic():
 def scene():
     return {"name": "GamePlay",
             "objects": [city.city(), sky(), *play(LEVELS, ENEMIES), townspeople(TOWNSPEOPLE),
-                        traffic(), vehicles.garages()]}
+                        traffic(), vehicles.garages(), vehicles.tank(ui),
+                        vehicles.tank_controls(ui)]}
 
 
 def problems():

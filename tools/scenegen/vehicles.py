@@ -248,6 +248,81 @@ def garages():
                                     enumerate(GARAGES)])
 
 
+# --------------------------------------------------------------------------------------
+# The tank on the plaza, by the garage: the kit's car on hidden wheels inside its tracks,
+# with a turret that turns from the camera pad and fires missiles. Its buttons are its
+# own canvas's (tank_controls), shown by the tank itself.
+TANK_AT = (16.0, 12.0, 270)  # x, z, yaw
+TANK_HULL = (3.2, 1.1, 6.4)  # width, height, length
+TANK_COLOUR = "#4b5320"
+TANK_TRACK = "#262626"
+
+
+def tank(ui):
+    x, z, yaw = TANK_AT
+    w, h, l = TANK_HULL
+    hull_centre = (0, BODY_LIFT + h / 2, 0)
+    top = BODY_LIFT + h
+    barrel = obj("GunPipe", id="tankGunPipe", pos=(0, 0.15, 1.3),
+                 children=[obj("Tube", pos=(0, 0, 1.8), rot=(90, 0, 0),
+                               components=[comp("Renderer", shape="Cylinder", color=TANK_COLOUR,
+                                                boundsSize=[0.3, 3.6, 0.3])]),
+                           obj("MissilePoint", id="tankMuzzle", pos=(0, 0, 3.8))])
+    turret = obj("Turret", id="tankTurret", pos=(0, top + 0.45, -0.3),
+                 components=[comp("Renderer", shape="Box", color=TANK_COLOUR,
+                                  boundsSize=[2.2, 0.9, 2.8])],
+                 children=[barrel])
+    tracks = [part(f"Track{i + 1}", (side * (w / 2 - 0.3), BODY_LIFT, 0), (0.7, 1.0, l + 0.3),
+                   TANK_TRACK) for i, side in enumerate((-1, 1))]
+    wheels_ = []
+    for i, (side, end) in enumerate([(-1, 1), (1, 1), (-1, -1), (1, -1)]):
+        wheels_.append(obj(f"Wheel{i + 1}", pos=(side * (w / 2 - 0.3), WHEEL_RADIUS + 0.22,
+                                                 end * (l / 2 - 1.0)),
+                           components=[comp("VehicleWheel", radius=WHEEL_RADIUS,
+                                            suspensionRestLength=0.3, steered=end > 0,
+                                            driven=True, braked=True)]))
+    return obj("Tank", id="tank", tag="Vehicle", pos=(x, 0, z), rot=(0, yaw, 0), components=[
+        comp("Rigidbody", mass=6000, isKinematic=True, angularDrag=0.5),
+        comp("BoxCollider", center=list(hull_centre), size=[w, h, l]),
+        comp("CarController", vehicleType="None", seat=ref("tankSeat"),
+             doorOffset=[-(w / 2 + 0.8), 0, 0.4], maxSpeed=9, reverseSpeed=4,
+             showGetInButton=False,
+             whileDriven=[ref("missileBtn"), ref("missileReload")],
+             carSetting={"stiffness": 40, "engineForce": 9000, "brakeForce": 9000,
+                         "maxSteer": 30, "steerAtSpeed": 0.6, "steerSpeed": 90}),
+        comp("TankTurretController", rotationSpeed=1.5, turret=ref("tankTurret"),
+             gunPipe=ref("tankGunPipe"), missileObj=template("Missile"),
+             missileSP=ref("tankMuzzle"), missileBtn=ref("missileBtn"),
+             missileProgressBar=ref("missileReload"), missileLoadingBar=ref("missileFill"),
+             enterTankBtn=ref("enterTankBtn"))],
+        children=[part("Hull", hull_centre, (w, h, l), TANK_COLOUR), *tracks, turret, *wheels_,
+                  obj("Seat", id="tankSeat", pos=(0, BODY_LIFT, 0)),
+                  obj("Handle", tag="HandleTrigger", pos=(-w / 2 - 0.6, 1.2, 0.2),
+                      components=[comp("BoxCollider", isTrigger=True, size=[2.4, 2.4, 4.0])])])
+
+
+def tank_controls(ui):
+    """The tank's canvas: its enter button (shown by the turret while the hero is by the
+    tank), its missile button and reload bar (shown while it is driven)."""
+    enter = ui.button("EnterTankButton", "Enter Tank", ("top-right", -30, -320, 240, 110),
+                      [ui.binding(ref("vehicleControls"), "VehicleControls", "requestGetIn")],
+                      id="enterTankBtn", active=False, navigable=False)
+    fire = ui.button("MissileButton", "Fire", ("bottom-right", -540, 60, 180, 180),
+                     [ui.binding(ref("tank"), "TankTurretController", "toggleRocket", 1)],
+                     id="missileBtn", active=False, navigable=False)
+    reload = obj("MissileReload", id="missileReload", active=False,
+                 components=[ui.rect(("bottom-right", -540, 260, 180, 30)),
+                             comp("Image", color=[0, 0, 0, 0.5], raycastTarget=False)],
+                 children=[obj("Fill", id="missileFill",
+                               components=[ui.stretch(),
+                                           comp("Image", color="#ff7043",
+                                                fillMethod="Horizontal", fillAmount=0,
+                                                raycastTarget=False)])])
+    return obj("TankControls", components=[comp("Canvas", sortOrder=1)],
+               children=[obj("Controls", components=[ui.stretch()],
+                             children=[enter, fire, reload])])
+
+
 def files():
     out = {template_path(name): data for name, data in TEMPLATES.items()}
     out[anim.controller_path("GarageGate")] = gate_controller()

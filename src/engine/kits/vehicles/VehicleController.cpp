@@ -19,7 +19,8 @@ void VehicleController::describe(Reflect<VehicleController>& r) {
         .field("doorAnimator", &V::doorAnimator)
         .field("maxSpeed", &V::maxSpeed, above(0))
         .field("reverseSpeed", &V::reverseSpeed, atLeast(0))
-        .field("showGetInButton", &V::showGetInButton);
+        .field("showGetInButton", &V::showGetInButton)
+        .field("whileDriven", &V::whileDriven);
 }
 
 void VehicleController::onEnable() {
@@ -43,9 +44,15 @@ void VehicleController::hold() {
     if (auto* traffic = getComponent<TrafficVehicle>()) traffic->setEnabled(false);
 }
 
+void VehicleController::showControls(bool shown) {
+    for (auto& o : whileDriven)
+        if (o && o->activeSelf() != shown) o->setActive(shown);
+}
+
 void VehicleController::takeOver(GameObject& d) {
     hold();
     driver_ = &d;
+    showControls(true);
     if (Rigidbody* rb = body()) {
         rb->setKinematic(false);
         rb->wakeUp();
@@ -53,6 +60,7 @@ void VehicleController::takeOver(GameObject& d) {
 }
 
 void VehicleController::release() {
+    if (driver_) showControls(false);
     driver_ = nullptr;
     throttle = steer = 0;
     handbrake = false;

@@ -9,6 +9,8 @@
 // is an animator with the bool "open" (`doorAnimator`). A trigger tagged "HandleTrigger"
 // on the vehicle or below it is where a driver can get in.
 
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/Transform.h"
@@ -34,6 +36,8 @@ class VehicleController : public Component {
     float maxSpeed = 22;     // metres a second forwards
     float reverseSpeed = 6;  // metres a second backwards
     bool showGetInButton = true;
+    // The vehicle's own controls (a tank's fire button): shown while it is driven.
+    std::vector<Ref<GameObject>> whileDriven;
 
     // Controls while driven, -1..1; not scene data.
     float throttle = 0;
@@ -67,6 +71,7 @@ class VehicleController : public Component {
     Rigidbody* body() const;
 
   private:
+    void showControls(bool shown);
     Ref<GameObject> driver_;
 };
 
