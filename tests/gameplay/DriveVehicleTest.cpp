@@ -111,5 +111,31 @@ TEST(DriveVehicle, HoverCarHidesTheSpeedMeterAndAnUnknownTypeKeepsTheCamera) {
     }
 }
 
+TEST(DriveVehicle, BikeHidesTheSpeedMeterWhileRiddenAndKeepsItsTagAndTheCamera) {
+    Driving d;
+    VehicleController& bike = d.parkBeside("ParkedBike");
+    auto* follow = d.camera().getComponent<VehicleCamera>();
+    follow->newDistance = 99;
+    d.controls().requestGetIn();
+    d.s.frame();
+    EXPECT_FALSE(GameConstants::isStafing);
+    ASSERT_TRUE(d.s.runUntil([&] { return d.seated(); }, 2.5));
+    Animator& hero = *d.heroObject().getComponentInChildren<Animator>(true);
+    EXPECT_TRUE(hero.getBool("DriveBike"));
+    EXPECT_FLOAT_EQ(hero.getFloat("BikeStatus"), 4);
+    EXPECT_FALSE(hero.getBool("DriveCar"));
+    EXPECT_TRUE(GameConstants::hideSpeedMeter);
+    EXPECT_FLOAT_EQ(follow->newDistance, 99) << "no camera set-up for bikes";
+    EXPECT_EQ(bike.gameObject().tag(), "Vehicle") << "nor a tag change";
+
+    d.s.run(3.1);
+    d.controls().requestGetOut();
+    ASSERT_TRUE(d.s.runUntil([&] { return d.driver().onFoot(); }, 3));
+    EXPECT_FALSE(GameConstants::hideSpeedMeter);
+    EXPECT_TRUE(GameConstants::isStafing);
+    EXPECT_FALSE(hero.getBool("DriveBike"));
+    EXPECT_TRUE(d.camera().getComponent<ThirdPersonCamera>()->enabled());
+}
+
 }  // namespace
 }  // namespace ember::test

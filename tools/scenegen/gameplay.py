@@ -55,13 +55,15 @@ HIT_VOLUMES = {"HandR": ((0.25, 1.35, 0.9), (0.45, 0.45, 1.0)),
 # Levels 2, 4 and 7 start seated in the level's car ("car": its template), parked with
 # its driver's door on the starting point, so that the start lies in its handle zone, and
 # on the street's centre line, clear of the traffic's lanes on either side.
-# Level 4's destination is straight up the western avenue; level 7's targets ("targets":
+# Level 4's destination is straight up the western avenue, with a parking zone ("Street"
+# zone: its entries by a "stand" object count) on the kerb short of it; level 7's targets ("targets":
 # template, metres ahead of the start, metres to its right) stand parked ahead.
 LEVELS = [
     {"start": (60, -20, 0)},
     {"start": (-1.8, -165, 0), "finish": (0, -135), "car": "ParkedTaxi"},
     {"start": (-60, 40, 180)},
-    {"start": (-181.8, -150, 0), "finish": (-180, 0), "car": "ParkedPoliceCar"},
+    {"start": (-181.8, -150, 0), "finish": (-180, 0), "car": "ParkedPoliceCar",
+     "parking": (-172, -20)},
     {"start": (120, 90, 270)},
     {"start": (-120, -60, 90)},
     {"start": (178.2, -165, 0), "finish": (-60, 60), "car": "ParkedTaxi",
@@ -332,6 +334,9 @@ def levels(rows, roster):
         children = [obj("StartingPoint", id=f"start{n}", pos=(sx, 0, sz), rot=(0, yaw, 0))]
         if "car" in row:
             children.append(level_car(row["car"], sx, sz, yaw))
+        if "parking" in row:
+            px, pz = row["parking"]
+            children.append(zone("ParkingZone", (px, 1, pz), (6, 2, 10), "Street"))
         for k, (kind, ahead, right) in enumerate(row.get("targets", [])):
             children.append(placed(kind, f"Target{k + 1}", sx, sz, yaw, right, ahead))
         if "finish" in row:
@@ -705,7 +710,8 @@ def traffic():
 def scene():
     return {"name": "GamePlay",
             "objects": [city.city(), sky(), *play(LEVELS, ENEMIES), townspeople(TOWNSPEOPLE),
-                        traffic(), vehicles.garages(), vehicles.tank(ui),
+                        traffic(), vehicles.garages(), vehicles.tank(ui), vehicles.parked(),
+                        vehicles.townsfolk(),
                         vehicles.tank_controls(ui)]}
 
 

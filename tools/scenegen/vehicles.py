@@ -156,6 +156,45 @@ for _name in KINDS:
 
 
 # --------------------------------------------------------------------------------------
+# A motorbike: two wheels in a line, held upright (its body turns about its vertical axis
+# only); its model leans into the turns.
+BIKE = "ParkedBike"
+FREEZE_TILT = 80  # Rigidbody constraints: no rotation about x or z
+
+
+def bike():
+    lift = 0.35
+    model = obj("Model", id="bikeModel", children=[
+        part("Frame", (0, lift + 0.35, 0), (0.3, 0.35, 1.5), "#b71c1c"),
+        part("Tank", (0, lift + 0.6, 0.25), (0.45, 0.3, 0.6), "#d32f2f"),
+        part("Seat", (0, lift + 0.62, -0.35), (0.35, 0.12, 0.7), "#111111"),
+        part("Handlebar", (0, lift + 0.85, 0.65), (0.8, 0.06, 0.06), "#9e9e9e")])
+    wheels_ = []
+    for i, end in enumerate((1, -1)):
+        wheels_.append(obj(f"Wheel{i + 1}", pos=(0, 0.34 + 0.2, end * 0.75),
+                           components=[comp("VehicleWheel", radius=0.34,
+                                            suspensionRestLength=0.25, steered=end > 0,
+                                            driven=end < 0, braked=True)],
+                           children=[obj("Tyre", rot=(0, 0, 90),
+                                         components=[comp("Renderer", shape="Cylinder",
+                                                          color=WHEEL_COLOUR,
+                                                          boundsSize=[0.68, 0.16, 0.68])])]))
+    return obj(BIKE, id="self", tag="Vehicle", components=[
+        comp("Rigidbody", mass=250, isKinematic=True, angularDrag=1, constraints=FREEZE_TILT),
+        comp("BoxCollider", center=[0, lift + 0.4, 0], size=[0.5, 0.8, 1.9]),
+        comp("BikeController", vehicleType="None", seat=ref("seat"), doorOffset=[-0.9, 0, 0],
+             maxSpeed=26, lean=ref("bikeModel"),
+             bikeSetting={"stiffness": 25, "engineForce": 900, "brakeForce": 900,
+                          "maxSteer": 28, "steerAtSpeed": 0.3, "steerSpeed": 120})],
+        children=[model, *wheels_, obj("Seat", id="seat", pos=(0, lift + 0.2, -0.3)),
+                  obj("Handle", tag="HandleTrigger", pos=(-0.8, 1.0, 0),
+                      components=[comp("BoxCollider", isTrigger=True, size=[1.6, 2.0, 2.4])])])
+
+
+TEMPLATES[BIKE] = bike()
+
+
+# --------------------------------------------------------------------------------------
 # The people of the streets: they wander the navigation mesh; a vehicle that strikes one
 # fast throws it off as a ragdoll.
 PEDESTRIAN = "Pedestrian"
@@ -301,6 +340,13 @@ def tank(ui):
                       components=[comp("BoxCollider", isTrigger=True, size=[2.4, 2.4, 4.0])])])
 
 
+def parked():
+    """What stands on the plaza for the hero to take besides the tank: a motorbike."""
+    return obj("Parked", children=[{"template": BIKE, "name": "Bike",
+                                    "transform": {"position": vec(26, 0, 11),
+                                                  "rotation": vec(0, 270, 0)}}])
+
+
 def tank_controls(ui):
     """The tank's canvas: its enter button (shown by the turret while the hero is by the
     tank), its missile button and reload bar (shown while it is driven)."""
@@ -321,6 +367,75 @@ def tank_controls(ui):
     return obj("TankControls", components=[comp("Canvas", sortOrder=1)],
                children=[obj("Controls", components=[ui.stretch()],
                              children=[enter, fire, reload])])
+
+
+# --------------------------------------------------------------------------------------
+# Townsfolk round the centre crossing: passengers waiting for the hero (they walk up to him
+# once he has come near and board on touching him; the drop-off then shows at their
+# destination), garbage bags to pick up, civilians walking their rounds on the pavement
+# (they stop and dodge as the hero comes near) and a jogger on a fixed route round the
+# plaza. The positions are on the pavements of the avenue and street through (0, 0).
+DELIVERED = "DeliveredPassenger"
+DUMPED = "DumpedGarbage"
+PASSENGERS = [((-7.5, 18), (-7.5, 100)), ((7.5, -26), (100, -7.5))]  # where, destination
+GARBAGE = [((-7.0, -14), (-7.0, -52)), ((14, 7.0), (52, 7.0)), ((-20, -7.0), (-52, -7.0))]
+CIVILIAN_ROUNDS = [((-7.5, -40), 30), ((40, 7.5), 24)]  # start, metres up and back
+JOGGER_ROUTE = [(10, 10), (50, 10), (50, 50), (10, 50)]  # the plaza's corners
+PASSENGER_COLOUR = "#ff9800"
+CIVILIAN_COLOUR = "#26a69a"
+
+
+def person(colour, extra=()):
+    return [obj("Figure", pos=(0, 0.875, 0),
+                components=[comp("Renderer", shape="Capsule", color=colour,
+                                 boundsSize=[0.7, 1.75, 0.7])]),
+            part("Head", (0, 1.62, 0), (0.3, 0.3, 0.3), "#f1c27d", shape="Sphere"), *extra]
+
+
+TEMPLATES[DELIVERED] = obj(DELIVERED, children=person(PASSENGER_COLOUR))
+TEMPLATES[DUMPED] = obj(DUMPED, children=[part("Bags", (0, 0.3, 0), (0.9, 0.6, 0.9), "#1b5e20")])
+
+
+def townsfolk():
+    items = []
+    for i, ((x, z), (dx, dz)) in enumerate(PASSENGERS):
+        n = i + 1
+        items.append(obj(f"DropOff{n}", id=f"dropOff{n}", active=False, pos=(dx, 0, dz)))
+        items.append(obj(f"Passenger{n}", tag="passenger", pos=(x, 0, z), components=[
+            comp("Animator"),
+            comp("Rigidbody", mass=70, useGravity=False, constraints=FREEZE_ROTATION | 4),
+            comp("CapsuleCollider", center=[0, 0.875, 0], radius=0.35, height=1.75),
+            comp("SphereCollider", isTrigger=True, center=[0, 1, 0], radius=5),
+            comp("Civilian", passengerDest=ref(f"dropOff{n}"),
+                 passengerDestObj=template(DELIVERED))],
+            children=person(PASSENGER_COLOUR,
+                            [part("Suitcase", (0.45, 0.35, 0), (0.2, 0.5, 0.6), "#5d4037")])))
+    for i, ((x, z), (dx, dz)) in enumerate(GARBAGE):
+        n = i + 1
+        items.append(obj(f"Dump{n}", id=f"dump{n}", pos=(dx, 0, dz)))
+        items.append(obj(f"Garbage{n}", tag="garbage", pos=(x, 0, z), components=[
+            comp("SphereCollider", isTrigger=True, center=[0, 0.5, 0], radius=1.2),
+            comp("Civilian", passengerDest=ref(f"dump{n}"), passengerDestObj=template(DUMPED))],
+            children=[part("Bag", (0, 0.3, 0), (0.6, 0.6, 0.6), "#33691e")]))
+    for i, ((x, z), leg) in enumerate(CIVILIAN_ROUNDS):
+        along_z = abs(x) < abs(z)
+        far = vec(0, 0, leg) if along_z else vec(leg, 0, 0)
+        items.append(obj(f"Civilian{i + 1}", tag="civilian", pos=(x, 0, z), components=[
+            comp("Animator"),
+            comp("Rigidbody", isKinematic=True, useGravity=False),
+            comp("SphereCollider", isTrigger=True, center=[0, 1, 0], radius=3),
+            comp("PathFollower", points=[vec(0, 0, 0), far], speed=1.3, loop=True,
+                 faceDirection=True, relativeToStart=True, playOnStart=True),
+            comp("Civilian")], children=person(CIVILIAN_COLOUR)))
+    route = obj("JoggerRoute", id="joggerRoute",
+                children=[obj(f"Point{k + 1}", pos=(px, 0, pz))
+                          for k, (px, pz) in enumerate(JOGGER_ROUTE)])
+    items.append(route)
+    items.append(obj("Jogger", pos=(JOGGER_ROUTE[0][0], 0, JOGGER_ROUTE[0][1]),
+                     components=[comp("MyWayPoint", path=ref("joggerRoute"), minDistance=0.5,
+                                      speed=2.5, waypoints=[])],
+                     children=person("#ec407a")))
+    return obj("Townsfolk", children=items)
 
 
 def files():
