@@ -11,7 +11,9 @@
 #include "engine/kits/vehicles/VehicleControls.h"
 #include "engine/physics/BoxCollider.h"
 #include "enemies/EnemyScene.h"
+#include "engine/kits/PathFollower.h"
 #include "gameplay/DriveVehicle.h"
+#include "hero/SmoothFollowCSharp.h"
 #include "state/GameConstants.h"
 
 namespace ember::test {
@@ -135,6 +137,44 @@ TEST(DriveVehicle, BikeHidesTheSpeedMeterWhileRiddenAndKeepsItsTagAndTheCamera) 
     EXPECT_TRUE(GameConstants::isStafing);
     EXPECT_FALSE(hero.getBool("DriveBike"));
     EXPECT_TRUE(d.camera().getComponent<ThirdPersonCamera>()->enabled());
+}
+
+TEST(DriveVehicle, ScriptedRideStartsOnTouchFollowsItsPathAndCannotBeLeft) {
+    Driving d;
+    d.driver().isMM = true;
+    const Vector3 at = d.heroAt();
+    d.heroObject().transform().setPosition(at + Vector3{0, 0, -20});
+    d.s.frame();
+    GameObject& taxi = d.copy("ParkedTaxi", {0, 0, 0});
+    auto* ride = taxi.addComponent<PathFollower>();
+    ride->points = {Vector3{0, 0, 0}, Vector3{0, 0, 30}};
+    ride->relativeToStart = true;
+    ride->playOnStart = false;
+    ride->speed = 5;
+    ride->setEnabled(false);
+    auto* taxiCar = taxi.getComponent<VehicleController>();
+    taxi.transform().setPosition(at - taxiCar->doorOffset);
+    d.s.run(0.2);
+    EXPECT_TRUE(d.driver().onFoot()) << "away from the taxi nothing happens";
+
+    d.heroObject().transform().setPosition(at);
+    ASSERT_TRUE(d.s.runUntil([&] { return d.seated(); }, 3)) << "in on touching its zone";
+    EXPECT_FALSE(d.controls().getInButton->activeSelf()) << "no button in a scripted ride";
+    EXPECT_FALSE(d.controls().getOutButton->activeSelf());
+    EXPECT_TRUE(ride->enabled() && ride->isPlaying());
+    auto* follow = d.camera().getComponent<SmoothFollowCSharp>();
+    EXPECT_TRUE(follow->enabled());
+    EXPECT_EQ(follow->target.get(), &taxi.transform());
+    EXPECT_FALSE(d.camera().getComponent<VehicleCamera>()->enabled());
+    EXPECT_FALSE(taxiCar->isDriven()) << "the path drives it, not the hero";
+    EXPECT_EQ(taxi.tag(), "Player");
+
+    const float z = taxi.transform().position().z;
+    d.s.run(3.2);
+    d.controls().requestGetOut();
+    d.s.run(1);
+    EXPECT_TRUE(d.seated()) << "a scripted ride is not left";
+    EXPECT_GT(taxi.transform().position().z, z + 10) << "along its path";
 }
 
 }  // namespace
