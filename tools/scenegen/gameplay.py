@@ -55,15 +55,16 @@ HIT_VOLUMES = {"HandR": ((0.25, 1.35, 0.9), (0.45, 0.45, 1.0)),
 # Levels 2, 4 and 7 start seated in the level's car ("car": its template), parked with
 # its driver's door on the starting point, so that the start lies in its handle zone, and
 # on the street's centre line, clear of the traffic's lanes on either side.
-# Level 4's destination is straight up the western avenue, with a parking zone ("Street"
-# zone: its entries by a "stand" object count) on the kerb short of it; level 7's targets ("targets":
+# Level 4's destination is up the western avenue short of the next crossing, with a
+# parking zone ("Street"
+# zone: its entries by a "stand" object count) on the kerb before it; level 7's targets ("targets":
 # template, metres ahead of the start, metres to its right) stand parked ahead.
 LEVELS = [
     {"start": (60, -20, 0)},
     {"start": (-1.8, -165, 0), "finish": (0, -135), "car": "ParkedTaxi"},
     {"start": (-60, 40, 180)},
-    {"start": (-181.8, -150, 0), "finish": (-180, 0), "car": "ParkedPoliceCar",
-     "parking": (-172, -20)},
+    {"start": (-181.8, -110, 0), "finish": (-180, -68), "car": "ParkedPoliceCar",
+     "parking": (-172, -80)},
     {"start": (120, 90, 270)},
     {"start": (-120, -60, 90)},
     {"start": (178.2, -165, 0), "finish": (-60, 60), "car": "ParkedTaxi",

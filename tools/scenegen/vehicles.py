@@ -106,6 +106,14 @@ def extras(name, w, h, l):
     return []
 
 
+def bumper(w, l, lift=BODY_LIFT):
+    """The front inside the body box: a second box collider, so it keeps the tag "Vehicle"
+    while the body's own (the first) says "Player" for the driver, and a fast car still
+    throws the pedestrians it hits instead of stalling on them."""
+    return obj("Bumper", tag="Vehicle", pos=(0, lift + 0.35, l / 2 - 0.3),
+               components=[comp("BoxCollider", size=[w, 0.7, 0.5])])
+
+
 def door_offset(name):
     """Where the driver gets in and out, in the vehicle's axes (a "Parked" copy's too)."""
     w = KINDS[name.removeprefix("Parked")]["size"][0]
@@ -141,6 +149,7 @@ def vehicle(name, *, traffic=True):
     children += extras(name, w, h, l)
     if not hover:
         children += wheels(w, l)
+    children.append(bumper(w, l))
     children.append(obj("Seat", id="seat", pos=(-0.4 if w < 2.4 else -0.6, BODY_LIFT, 0.3)))
     # Where the hero may get in: along the driver's (left) side.
     children.append(obj("Handle", tag="HandleTrigger", pos=(-w / 2 - 0.6, 1.2, 0.2),
@@ -186,7 +195,8 @@ def bike():
              maxSpeed=26, lean=ref("bikeModel"),
              bikeSetting={"stiffness": 25, "engineForce": 900, "brakeForce": 900,
                           "maxSteer": 28, "steerAtSpeed": 0.3, "steerSpeed": 120})],
-        children=[model, *wheels_, obj("Seat", id="seat", pos=(0, lift + 0.2, -0.3)),
+        children=[model, *wheels_, bumper(0.5, 1.9, lift),
+                  obj("Seat", id="seat", pos=(0, lift + 0.2, -0.3)),
                   obj("Handle", tag="HandleTrigger", pos=(-0.8, 1.0, 0),
                       components=[comp("BoxCollider", isTrigger=True, size=[1.6, 2.0, 2.4])])])
 
@@ -335,6 +345,7 @@ def tank(ui):
              missileProgressBar=ref("missileReload"), missileLoadingBar=ref("missileFill"),
              enterTankBtn=ref("enterTankBtn"))],
         children=[part("Hull", hull_centre, (w, h, l), TANK_COLOUR), *tracks, turret, *wheels_,
+                  bumper(w, l),
                   obj("Seat", id="tankSeat", pos=(0, BODY_LIFT, 0)),
                   obj("Handle", tag="HandleTrigger", pos=(-w / 2 - 0.6, 1.2, 0.2),
                       components=[comp("BoxCollider", isTrigger=True, size=[2.4, 2.4, 4.0])])])

@@ -33,6 +33,7 @@ constexpr float kLookRadius = 0.8f;         // metres: the look ahead's sphere
 constexpr float kLookHeight = 1.0f;         // metres over the lane
 constexpr float kLookMargin = 3;            // metres looked past the stopping distance
 constexpr float kPlayerLookupInterval = 1;  // seconds
+constexpr float kPlayerCrossingMargin = 10;  // metres round a crossing the player keeps free
 }  // namespace
 
 void TrafficVehicle::onEnable() {
@@ -99,6 +100,12 @@ float TrafficVehicle::roomAhead(const VehicleSystem& system) const {
     // lane has room for it.
     const float toLine = here.length - along_ - length * 0.5f;
     bool clear = true;
+    // The player in or close to the crossing: it waits for him as for anyone driving through.
+    if (player_ && along_ >= 0) {
+        Vector3 off = player_->position() - lanes->crossings[static_cast<std::size_t>(here.to)];
+        off.y = 0;
+        if (off.magnitude() < lanes->crossingRadius + kPlayerCrossingMargin) clear = false;
+    }
     for (const TrafficVehicle* v : system.traffic()) {
         if (v == this) continue;
         if (v->crossing() == here.to && v->previous_ != lane_ && along_ >= 0) clear = false;

@@ -1,8 +1,8 @@
 #pragma once
 // A vehicle of the traffic: drives its kinematic body along the lanes (TrafficLanes) at
 // cruiseSpeed, turning at random at each crossing. It keeps `gap` metres to the vehicle
-// ahead on its lane, waits at a crossing that someone else is driving through or whose
-// next lane has no room, and stops for what is in its way: the player the traffic manager
+// ahead on its lane, waits at a crossing that someone else is driving through, that the
+// player is in or near, or whose next lane has no room, and stops for what is in its way: the player the traffic manager
 // tracks, and whatever a look ahead (a sphere cast on obstacleLayers every lookInterval
 // seconds) finds within its stopping distance. It looks ahead only within detailRange of
 // the main camera; nobody sees what it would avoid farther off. Once its body is no longer
