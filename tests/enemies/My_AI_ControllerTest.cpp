@@ -8,6 +8,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/kits/character/AIWalkingControl.h"
 #include "engine/kits/character/CharacterMotor.h"
+#include "engine/kits/vehicles/VehicleController.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
@@ -50,6 +51,23 @@ TEST(My_AI_Controller, OnlyAVehicleFasterThanTenMetresASecondThrowsAPedestrian) 
         e.s.run(10);
         EXPECT_EQ(!w, thrown) << "removed 10 s after the strike";
     }
+}
+
+TEST(My_AI_Controller, ACarTheHeroDrivesThrowsAPedestrianWithItsBumper) {
+    EnemyScene e;
+    GameObject& walker = e.copy("Pedestrian2", {15, 0, 30});
+    // Driven: its body says "Player", as getting in tags it; it runs at full throttle.
+    GameObject& taxi = e.copy("ParkedTaxi", {-25, 0, 30}, 90);
+    taxi.setTag("Player");
+    auto* car = taxi.getComponent<VehicleController>();
+    GameObject& driver = e.s.world.createObject("Driver");
+    e.s.frame();
+    car->takeOver(driver);
+    car->throttle = 1;
+    Ref<GameObject> w(&walker);
+    ASSERT_TRUE(e.s.runUntil([&] { return walker.getComponent<My_AI_Controller>()->struck(); }, 6))
+        << "thrown, not stalling the car";
+    EXPECT_GT(car->forwardSpeed(), 10.0f);
 }
 
 }  // namespace
