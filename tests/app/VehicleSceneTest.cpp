@@ -108,5 +108,16 @@ TEST_F(VehicleScene, TankIsEnteredByItsButtonTurnsItsTurretAndFiresOncePerReload
     EXPECT_FALSE(turret.missileBtn->interactable) << "fired again";
 }
 
+TEST_F(VehicleScene, TheCarChosenInTheFrontEndIsTheOneParkedOnThePlaza) {
+    for (int car : {1, 2, 0}) {
+        SCOPED_TRACE(car);
+        GameConstants::activeCar = car;
+        load(2, 1);
+        run(0.1);
+        EXPECT_EQ(find("Parked/PlayerCar/LargeCar").activeSelf(), car == 1);
+        EXPECT_EQ(find("Parked/PlayerCar/SmallCar").activeSelf(), car != 1);
+    }
+}
+
 }  // namespace
 }  // namespace ember::testing

@@ -36,7 +36,13 @@ KINDS = {
                   "cabin": (0.7, 2.3, -0.2), "mass": 1300},
     "HoverCar": {"type": "Hover", "size": (2.2, 0.7, 4.6), "colour": "#7b1fa2",
                  "cabin": (0.6, 2.0, -0.3), "mass": 900},
+    # The two the player chooses between in the front end: a long saloon, a short coupe.
+    "Saloon": {"type": "None", "size": (2.1, 0.75, 5.2), "colour": "#1a237e",
+               "cabin": (0.65, 2.6, -0.3), "mass": 1500},
+    "Coupe": {"type": "None", "size": (1.8, 0.7, 3.7), "colour": "#ff7043",
+              "cabin": (0.6, 1.6, -0.4), "mass": 1000},
 }
+CHOSEN = {"Saloon", "Coupe"}  # only parked, never in the traffic
 TRAFFIC = ["Taxi", "Bus", "Ambulance", "GarbageTruck", "PoliceCar", "HoverCar"]
 # The police light bar: four groups, red and blue halves, flashed by SirenScript.
 SIREN_COLOURS = ["#ff1a1a", "#ff1a1a", "#1a4dff", "#1a4dff"]
@@ -160,7 +166,8 @@ def vehicle(name, *, traffic=True):
 
 
 for _name in KINDS:
-    TEMPLATES[_name] = vehicle(_name)
+    if _name not in CHOSEN:
+        TEMPLATES[_name] = vehicle(_name)
     TEMPLATES["Parked" + _name] = vehicle(_name, traffic=False) | {"name": "Parked" + _name}
 
 
@@ -352,10 +359,16 @@ def tank(ui):
 
 
 def parked():
-    """What stands on the plaza for the hero to take besides the tank: a motorbike."""
-    return obj("Parked", children=[{"template": BIKE, "name": "Bike",
-                                    "transform": {"position": vec(26, 0, 11),
-                                                  "rotation": vec(0, 270, 0)}}])
+    """What stands on the plaza for the hero to take besides the tank: a motorbike, and the
+    car chosen in the front end (the other one hidden)."""
+    at = lambda kind, name, x, z, yaw, **o: {"template": kind, "name": name, **o,
+                                             "transform": {"position": vec(x, 0, z),
+                                                           "rotation": vec(0, yaw, 0)}}
+    chosen = obj("PlayerCar", components=[comp("SelectVehicle", largeCar=ref("largeCar"),
+                                               smallCar=ref("smallCar"))],
+                 children=[at("ParkedSaloon", "LargeCar", 40, 13, 270, id="largeCar"),
+                           at("ParkedCoupe", "SmallCar", 40, 13, 270, id="smallCar")])
+    return obj("Parked", children=[at(BIKE, "Bike", 26, 11, 270), chosen])
 
 
 def tank_controls(ui):
