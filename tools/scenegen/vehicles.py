@@ -156,7 +156,8 @@ def vehicle(name, *, traffic=True):
     if not hover:
         children += wheels(w, l)
     children.append(bumper(w, l))
-    children.append(obj("Seat", id="seat", pos=(-0.4 if w < 2.4 else -0.6, BODY_LIFT, 0.3)))
+    # Low enough that the standing figure of the hero stays under the roof.
+    children.append(obj("Seat", id="seat", pos=(-0.4 if w < 2.4 else -0.6, BODY_LIFT - 0.4, 0.3)))
     # Where the hero may get in: along the driver's (left) side.
     children.append(obj("Handle", tag="HandleTrigger", pos=(-w / 2 - 0.6, 1.2, 0.2),
                         components=[comp("BoxCollider", isTrigger=True, size=[2.4, 2.4, 4.0])]))
