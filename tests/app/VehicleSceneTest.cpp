@@ -46,10 +46,14 @@ TEST_F(VehicleScene, GarageOpensForTheHeroAndShowsTheNextVehicleThreeSecondsAfte
     hero();
     play("garage.txt");
     const Animator& gate = *find("Garages/Garage1/Trigger").getComponent<Animator>();
+    const Vector3 garage = find("Garages/Garage1").transform().position();
+    // What this garage has put on show, where it stands or driven off.
     auto shown = [&] {
         std::vector<VehicleController*> out;
         for (auto* v : world->findObjectsOfType<VehicleController>())
-            if (v->gameObject().name().starts_with("Parked")) out.push_back(v);
+            if (v->gameObject().name().starts_with("Parked") &&
+                Vector3::distance(v->transform().position(), garage) < 40)
+                out.push_back(v);
         return out;
     };
     run(0.1);

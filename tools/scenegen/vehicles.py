@@ -255,7 +255,7 @@ for _i, _c in enumerate(PEDESTRIAN_COLOURS):
 # Garages: a shed open on one side behind a gate that slides up while the hero is inside
 # its trigger, with one of DISPLAYED on show, facing out. (x, z of the inside's centre,
 # yaw the way out.)
-GARAGES = [(15.0, 24.0, 270)]
+GARAGES = [(15.0, 24.0, 270), (-75.0, -80.0, 90)]
 DISPLAYED = ["ParkedTaxi", "ParkedPoliceCar", "ParkedHoverCar", "ParkedAmbulance"]
 GARAGE_INSIDE = (10.0, 4.0, 10.0)  # width (across the way out), height, depth
 GATE_OPEN_Y = 6.0                  # metres the gate slides up to
