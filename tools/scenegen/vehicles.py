@@ -139,7 +139,12 @@ def vehicle(name, *, traffic=True):
                           hoverSetting={"hoverHeight": 1.0, "spring": 30, "damping": 6,
                                         "thrust": 10, "turnRate": 90, "grip": 3}))
     else:
-        comps.append(comp("CarController", **common, maxSpeed=20 if k["mass"] > 5000 else 24))
+        # Engine and brakes by the mass, so that a bus pulls away as a taxi does.
+        m = k["mass"]
+        comps.append(comp("CarController", **common, maxSpeed=20 if m > 5000 else 24,
+                          carSetting={"stiffness": 20, "engineForce": 3 * m,
+                                      "brakeForce": 2.5 * m, "maxSteer": 32,
+                                      "steerAtSpeed": 0.35, "steerSpeed": 120}))
     if traffic:
         comps.append(comp("TrafficVehicle", cruiseSpeed=CRUISE.get(name, 9.0), length=l, width=w,
                           rideHeight=0.6 if hover else 0.0))
