@@ -11,6 +11,11 @@ car's missing wheels and glowing skirt, the tank's turret and barrel.
 
 from . import animation as anim
 from .common import comp, obj, ref, solid_box, template, template_path, vec
+from .layers import mask
+
+# Zones that only the hero can use meet only his layer: a trigger that also met the
+# ground, the buildings and every passer-by would report them all at every step.
+HERO_ONLY = mask("player")
 from .templates import FIRE_EXPLOSION, flames
 
 TEMPLATES = {}
@@ -165,7 +170,8 @@ def vehicle(name, *, traffic=True):
     children.append(obj("Seat", id="seat", pos=(-0.4 if w < 2.4 else -0.6, BODY_LIFT - 0.4, 0.3)))
     # Where the hero may get in: along the driver's (left) side.
     children.append(obj("Handle", tag="HandleTrigger", pos=(-w / 2 - 0.6, 1.2, 0.2),
-                        components=[comp("BoxCollider", isTrigger=True, size=[2.4, 2.4, 4.0])]))
+                        components=[comp("BoxCollider", isTrigger=True, size=[2.4, 2.4, 4.0],
+                                             contactLayers=HERO_ONLY)]))
     children.append(obj("Fire", id="fire", active=False, pos=(0, BODY_LIFT + h, 0),
                         components=[flames(40, size=0.9, speed=2.0, spread=30)]))
     return obj(name, id="self", tag="Vehicle", components=comps, children=children)
@@ -211,7 +217,8 @@ def bike():
         children=[model, *wheels_, bumper(0.5, 1.9, lift),
                   obj("Seat", id="seat", pos=(0, lift + 0.2, -0.3)),
                   obj("Handle", tag="HandleTrigger", pos=(-0.8, 1.0, 0),
-                      components=[comp("BoxCollider", isTrigger=True, size=[1.6, 2.0, 2.4])])])
+                      components=[comp("BoxCollider", isTrigger=True, size=[1.6, 2.0, 2.4],
+                                           contactLayers=HERO_ONLY)])])
 
 
 TEMPLATES[BIKE] = bike()
@@ -361,7 +368,8 @@ def tank(ui):
                   bumper(w, l),
                   obj("Seat", id="tankSeat", pos=(0, BODY_LIFT, 0)),
                   obj("Handle", tag="HandleTrigger", pos=(-w / 2 - 0.6, 1.2, 0.2),
-                      components=[comp("BoxCollider", isTrigger=True, size=[2.4, 2.4, 4.0])])])
+                      components=[comp("BoxCollider", isTrigger=True, size=[2.4, 2.4, 4.0],
+                                             contactLayers=HERO_ONLY)])])
 
 
 def parked():
@@ -435,7 +443,8 @@ def townsfolk():
             comp("Animator"),
             comp("Rigidbody", mass=70, useGravity=False, constraints=FREEZE_ROTATION | 4),
             comp("CapsuleCollider", center=[0, 0.875, 0], radius=0.35, height=1.75),
-            comp("SphereCollider", isTrigger=True, center=[0, 1, 0], radius=5),
+            comp("SphereCollider", isTrigger=True, center=[0, 1, 0], radius=5,
+                 contactLayers=HERO_ONLY),
             comp("Civilian", passengerDest=ref(f"dropOff{n}"),
                  passengerDestObj=template(DELIVERED))],
             children=person(PASSENGER_COLOUR,
@@ -444,7 +453,8 @@ def townsfolk():
         n = i + 1
         items.append(obj(f"Dump{n}", id=f"dump{n}", pos=(dx, 0, dz)))
         items.append(obj(f"Garbage{n}", tag="garbage", pos=(x, 0, z), components=[
-            comp("SphereCollider", isTrigger=True, center=[0, 0.5, 0], radius=1.2),
+            comp("SphereCollider", isTrigger=True, center=[0, 0.5, 0], radius=1.2,
+                 contactLayers=HERO_ONLY),
             comp("Civilian", passengerDest=ref(f"dump{n}"), passengerDestObj=template(DUMPED))],
             children=[part("Bag", (0, 0.3, 0), (0.6, 0.6, 0.6), "#33691e")]))
     for i, ((x, z), leg) in enumerate(CIVILIAN_ROUNDS):
@@ -453,7 +463,8 @@ def townsfolk():
         items.append(obj(f"Civilian{i + 1}", tag="civilian", pos=(x, 0, z), components=[
             comp("Animator"),
             comp("Rigidbody", isKinematic=True, useGravity=False),
-            comp("SphereCollider", isTrigger=True, center=[0, 1, 0], radius=3),
+            comp("SphereCollider", isTrigger=True, center=[0, 1, 0], radius=3,
+                 contactLayers=HERO_ONLY),
             comp("PathFollower", points=[vec(0, 0, 0), far], speed=1.3, loop=True,
                  faceDirection=True, relativeToStart=True, playOnStart=True),
             comp("Civilian")], children=person(CIVILIAN_COLOUR)))

@@ -27,7 +27,10 @@ void AIWalkingControl::update() {
     lookIn_ -= dt;
     if (lookIn_ <= 0 && wanderNear > 0) {
         lookIn_ = lookInterval;
-        const GameObject* camera = world().findWithTag("MainCamera");
+        // Looked up again only once it has gone or been switched off (a cut-scene's ending).
+        if (!camera_ || !camera_->activeInHierarchy())
+            camera_ = world().findWithTag("MainCamera");
+        const GameObject* camera = camera_.get();
         const bool near = !camera || Vector3::distance(camera->transform().position(),
                                                        transform().position()) <= wanderNear;
         if (near == resting_) {

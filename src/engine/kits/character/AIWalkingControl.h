@@ -27,6 +27,7 @@ class AIWalkingControl : public Behaviour {
 
   private:
     Ref<NavMeshAgent> agent_;
+    Ref<GameObject> camera_;
     Ref<Animator> anim_;
     float lookIn_ = 0;
     bool resting_ = false;

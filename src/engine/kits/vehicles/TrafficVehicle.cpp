@@ -141,7 +141,9 @@ float TrafficVehicle::roomToObstacle(float stopping, float dt) {
     if (lookIn_ > 0) return obstacle_;
     lookIn_ = lookInterval;
     obstacle_ = math::kInfinity;
-    const GameObject* camera = world().findWithTag("MainCamera");
+    // Looked up again only once it has gone or been switched off (a cut-scene's ending).
+    if (!camera_ || !camera_->activeInHierarchy()) camera_ = world().findWithTag("MainCamera");
+    const GameObject* camera = camera_.get();
     const Transform& t = transform();
     if (camera && Vector3::distance(camera->transform().position(), t.position()) > detailRange)
         return obstacle_;

@@ -59,6 +59,7 @@ class TrafficVehicle : public Component {
 
     Ref<Rigidbody> body_;
     Ref<Transform> player_;
+    Ref<GameObject> camera_;
     float playerLookupIn_ = 0;
     int lane_ = -1, previous_ = -1, next_ = -1;
     float along_ = 0;
