@@ -9,6 +9,9 @@
 #include "engine/input/Input.h"
 #include "engine/kits/character/HeroController.h"
 #include "engine/kits/minimap/Minimap.h"
+#include "engine/kits/vehicles/TrafficManager.h"
+#include "engine/kits/vehicles/VehicleCamera.h"
+#include "engine/kits/vehicles/VehicleControls.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/StoredSettings.h"
@@ -303,16 +306,19 @@ void GamePlayManager::EnterCarForLevel() {
     invoke("enterCar", kCarDelay);
 }
 
-// The vehicle kit's get-in request joins here once the kit exists.
 void GamePlayManager::enterCar() {
+    if (gc) gc->requestGetIn();
     setActive(exitCarBtn, false);
     for (auto& a : arrow)
         if (a) a->transform().setLocalScale(Vector3::one());
     for (std::size_t i = 0; i < 3 && i < arrow.size(); ++i) setActive(arrow[i], true);
 }
 
-// Needs the vehicle kit's camera; until the kit exists there is nothing to set.
-void GamePlayManager::setCarCameraProperties(float /*dist*/, float /*height*/, float /*angle*/) {}
+void GamePlayManager::setCarCameraProperties(float dist, float height, float angle) {
+    if (!mainCam) return;
+    if (auto* camera = mainCam->getComponent<VehicleCamera>())
+        camera->setProperties(dist, height, angle);
+}
 
 void GamePlayManager::setHeroBool(const char* name, bool value) {
     if (!player) return;

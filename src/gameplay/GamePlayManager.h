@@ -16,6 +16,8 @@ class LevelManager;
 class MyScreenFader;
 class Slider;
 class Text;
+class TrafficManager;
+class VehicleControls;
 
 class GamePlayManager : public Behaviour {
     EMBER_COMPONENT(GamePlayManager, Behaviour)
@@ -47,7 +49,7 @@ class GamePlayManager : public Behaviour {
     Ref<GameObject> loadingBarForBtn;
     std::vector<Ref<GameObject>> objectivePoints;
     Ref<GameObject> tutorial, modeTutorial;
-    Ref<GameObject> trafficAI;  // the traffic controller's object, once the traffic kit exists
+    Ref<TrafficManager> trafficAI;  // not used by the manager
     Ref<GameObject> timeBar;
     Ref<GameObject> exitCarBtn;
     bool sirenCheck = false;     // the mission has ended
@@ -55,7 +57,7 @@ class GamePlayManager : public Behaviour {
     bool twoTimeCheck = false;   // a completion has been scheduled by the level 3 and 6 rules
     bool completeCheck = false;  // stop evaluating the completion rules
     bool radialBarCheck = false;
-    Ref<GameObject> gc;  // the vehicle control's object, once the vehicle kit exists
+    Ref<VehicleControls> gc;  // the vehicle kit's controls: the get-in request
     float cloudSpeed = 0.5f;
 
     // A completion rule: in `level`, when the count of `kind` reaches `count` and the

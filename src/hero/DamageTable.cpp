@@ -20,6 +20,7 @@ constexpr std::string_view kRobot = "RobotController";
 // A spider target (tag "Enemy") counts hits, whatever their strength.
 constexpr std::string_view kSpider = "DestinationPoint";
 constexpr std::string_view kSpiderHit = "spiderDamage";
+constexpr std::string_view kVehicle = "DestroyGameObject";
 
 constexpr DamageRule stop(S s, std::string_view tag) {
     return {.source = s, .tag = tag, .component = {}};
@@ -34,12 +35,17 @@ constexpr DamageRule hit(S s, std::string_view tag, std::string_view component,
                          std::string_view method) {
     return {.source = s, .tag = tag, .action = A::Call, .component = component, .method = method};
 }
+// A traffic vehicle's hit: its component may sit above the part that was hit.
+constexpr DamageRule vehicle(S s, std::string_view method) {
+    return {.source = s, .tag = "Vehicle", .action = A::Call, .component = kVehicle,
+            .method = method, .searchParents = true};
+}
 constexpr DamageRule byHero(S s, std::string_view tag, A action, std::string_view component = {}) {
     return {.source = s, .tag = tag, .action = action, .byHero = true, .component = component};
 }
 
 // Surfaces that stop shots and projectiles without being hurt.
-#define EMBER_SURFACES(s) stop(s, "Untagged"), stop(s, "grap"), stop(s, "Grass"), stop(s, "Vehicle")
+#define EMBER_SURFACES(s) stop(s, "Untagged"), stop(s, "grap"), stop(s, "Grass")
 
 constexpr std::array kRules = {
     // Fire powers: each hit, by the chosen hero's amount.
@@ -47,25 +53,30 @@ constexpr std::array kRules = {
     byHero(S::FirePower, "Enemy3", A::Call, kArmedGunman),
     byHero(S::FirePower, "Enemy", A::Health),
     hit(S::FirePower, "Enemy", kSpider, kSpiderHit),
+    vehicle(S::FirePower, "damage"),
     // Projectiles.
     EMBER_SURFACES(S::Projectile),
+    vehicle(S::Projectile, "explodeMissile"),
     call(S::Projectile, "Enemy", kBrawler, 34),
     hit(S::Projectile, "Enemy", kSpider, kSpiderHit),
     health(S::Projectile, "Enemy2", 34),
     call(S::Projectile, "robot", kRobot, 34),
     // Missiles; a robot stops one unhurt.
     EMBER_SURFACES(S::Missile),
+    vehicle(S::Missile, "explodeMissile"),
     call(S::Missile, "Enemy", kBrawler, 75),
     hit(S::Missile, "Enemy", kSpider, kSpiderHit),
     health(S::Missile, "Enemy2", 101),
     stop(S::Missile, "robot"),
     // Plain shots only stop.
     EMBER_SURFACES(S::PlainShot),
+    stop(S::PlainShot, "Vehicle"),
     stop(S::PlainShot, "Enemy"),
     stop(S::PlainShot, "Enemy2"),
     stop(S::PlainShot, "robot"),
     // The gun's ray.
     EMBER_SURFACES(S::Gun),
+    vehicle(S::Gun, "explode"),
     call(S::Gun, "Enemy", kBrawler, 60),
     hit(S::Gun, "Enemy", kSpider, kSpiderHit),
     health(S::Gun, "Enemy2", 51),

@@ -11,8 +11,8 @@
 // row; check() is run when the program starts and fails on a class or method that does not
 // exist, so a misspelt row stops the program instead of silently doing no damage.
 //
-// Destructible vehicles add their rows here ("damage", "explode", "explodeMissile" of
-// their component); until they exist the "Vehicle" rows only stop.
+// Traffic vehicles ("Vehicle") take "damage", "explode" or "explodeMissile" of their
+// DestroyGameObject, found on the part hit or above it.
 
 #include <span>
 #include <string>

@@ -1,5 +1,5 @@
 // The gameplay scene played by the real program from the committed scripts: a career
-// mission won by walking into its destination, one lost on time after a pause, and the
+// mission won by driving into its destination, one lost on time after a pause, and the
 // analytics of quitting mid-mission.
 
 #include <gmock/gmock.h>
@@ -71,8 +71,8 @@ bool inOrder(const std::vector<std::string>& all, const std::vector<std::string>
     return true;
 }
 
-TEST_F(GamePlayProgram, LevelTwoIsWonByWalkingIntoItsDestination) {
-    ProgramOutcome r = run({"--level", "2", "--script", script("level2-walk.txt"), "--dump-state"});
+TEST_F(GamePlayProgram, LevelTwoIsWonByDrivingItsCarIntoTheDestination) {
+    ProgramOutcome r = run({"--level", "2", "--script", script("level2-drive.txt"), "--dump-state"});
     ASSERT_EQ(r.status, 0) << r.err;
     const auto lines = logLines();
     EXPECT_THAT(lines, Contains("DP Complete"));

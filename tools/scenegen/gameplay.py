@@ -8,7 +8,7 @@ fixture builds too, so that the manager's wiring exists in one place.
 import math
 
 from . import animation as anim
-from . import city, enemies, hotel, options, spiders, ui
+from . import city, enemies, hotel, options, spiders, ui, vehicles
 from .common import comp, obj, ref, scene_path, template, vec, zone
 from .layers import all_but, layer, mask
 from .templates import FIREBALL, GUN_IMPACT, MISSILE
@@ -53,17 +53,26 @@ HIT_VOLUMES = {"HandR": ((0.25, 1.35, 0.9), (0.45, 0.45, 1.0)),
 # starts in the street before the Grand Hotel's front, the roof high above him.
 # Level 2's destination lies straight ahead of its start along an empty street, so that
 # walking forward reaches it.
+# Levels 2, 4 and 7 start seated in the level's car ("car": its template), parked with
+# its driver's door on the starting point, so that the start lies in its handle zone, and
+# on the street's centre line, clear of the traffic's lanes on either side.
+# Level 4's destination is up the western avenue short of the next crossing, with a
+# parking zone ("Street"
+# zone: its entries by a "stand" object count) on the kerb before it; level 7's targets ("targets":
+# template, metres ahead of the start, metres to its right) stand parked ahead.
 LEVELS = [
     {"start": (60, -20, 0)},
-    {"start": (0, -165, 0), "finish": (0, -135)},
+    {"start": (-1.8, -165, 0), "finish": (0, -135), "car": "ParkedTaxi"},
     {"start": (-60, 40, 180)},
-    {"start": (-180, -150, 0), "finish": (-120, 165)},
+    {"start": (-181.8, -110, 0), "finish": (-180, -68), "car": "ParkedPoliceCar",
+     "parking": (-172, -80)},
     {"start": (120, 90, 270)},
     {"start": (-120, -60, 90)},
-    {"start": (180, -165, 0), "finish": (-60, 60)},
+    {"start": (178.2, -165, 0), "finish": (-60, 60), "car": "ParkedTaxi",
+     "targets": [("Taxi", 9, 0.5), ("Ambulance", 17, 0.5)]},
     {"start": (60, 150, 180)},
-    {"start": (-60, -150, 0)},
-    {"start": (120, -90, 270)},
+    {"start": (-60, -170, 0)},
+    {"start": (120, -66, 270)},
     {"start": (0, 100, 180)},
     {"start": (-60, -40, 180)},
     {"start": (150, 0, 270)},
@@ -116,10 +125,12 @@ ENEMIES = {
     6: [("AlienRobot", -64, -60, 270), ("AlienRobotPatrol", -40, -66, 270)],
     # Two punks and the ice monster in VozaZuriz, the north-east quarter, down the avenue.
     8: [("Brawler", 58, 116, 0), ("Brawler", 63, 112, 0), ("IceMonster", 60, 98, 0)],
-    # The punks who beat up the hero's friend, hanging about the avenue ahead.
-    9: [("Brawler", -60, -118, 180), ("Brawler", -55, -114, 200), ("Brawler", -65, -113, 160)],
-    # The robot gorilla escaped from the science lab, down the avenue to the south.
-    10: [("RobotGorilla", 120, -135, 0)],
+    # The punks who beat up the hero's friend, hanging about the avenue ahead (short of the
+    # crossing, out of the cross traffic).
+    9: [("Brawler", -60, -138, 180), ("Brawler", -55, -134, 200), ("Brawler", -65, -133, 160)],
+    # The robot gorilla escaped from the science lab, down the avenue to the south, short of
+    # the next crossing so that the cross traffic does not drive through the fight.
+    10: [("RobotGorilla", 120, -111, 0)],
     11: [("ArmedGunman", 0, 70, 0), ("ArmedGunman", -4, 66, 0), ("ArmedGunman", 4, 66, 0)],
     # Two monster spiders round the south-west plaza: one up the avenue towards the hero,
     # one along the street from the west.
@@ -214,9 +225,13 @@ HUD_BUTTONS = [
     ("ExitCarButton", "Get Out", ("top-right", -30, -200, 200, 110), None, None, "exitCarBtn",
      False),
     ("GrabButton", "Hook", ("bottom-right", -70, 500, 180, 150), None, None, None, True),
+    ("GetInButton", "Get In", ("top-right", -30, -200, 200, 110), None, None, "getInBtn", False),
 ]
+# Buttons of the vehicle kit's controls: their requests, not the manager's operations.
+KIT_BUTTONS = {"ExitCarButton": "requestGetOut", "GetInButton": "requestGetIn"}
 # Only one of these shows at a time, so they may share a place.
-SAME_PLACE = {"HadukinButton", "FireFromAboveButton", "MeteoritesButton"}
+SAME_PLACE = {"HadukinButton", "FireFromAboveButton", "MeteoritesButton", "ExitCarButton",
+              "GetInButton"}
 # Buttons that press a virtual button: heroes 2 and 3 fire their power with "A", as the
 # contact power reads it (it then locks the button and runs the reload bar).
 # The hook's button shoots the rope where the camera looks.
@@ -370,7 +385,8 @@ def hero(index, row):
                            comp("Player", gpm=GPM, superPower=template(row["power"])),
                            comp("IKHandling", IKWeight=1, IKTarget=ref(f"handTarget{n}")),
                            # After the hand target, so a pull's goal holds in the IK pass.
-                           hook, melee(n), comp("LockOn")],
+                           hook, melee(n), comp("LockOn"),
+                           comp("DriveVehicle", gpm=GPM, controls=ref("vehicleControls"))],
                # The first child is the point the machines aim at.
                children=[model, flame, spawn, arrow, *hero_arms(n), *hero_fists(n),
                          *hook_parts])
@@ -390,6 +406,13 @@ def levels(rows, roster):
         n = i + 1
         sx, sz, yaw = row["start"]
         children = [obj("StartingPoint", id=f"start{n}", pos=(sx, 0, sz), rot=(0, yaw, 0))]
+        if "car" in row:
+            children.append(level_car(row["car"], sx, sz, yaw))
+        if "parking" in row:
+            px, pz = row["parking"]
+            children.append(zone("ParkingZone", (px, 1, pz), (6, 2, 10), "Street"))
+        for k, (kind, ahead, right) in enumerate(row.get("targets", [])):
+            children.append(placed(kind, f"Target{k + 1}", sx, sz, yaw, right, ahead))
         if "finish" in row:
             fx, fz = row["finish"]
             children.append(zone("Finish", (fx, FINISH_ZONE_SIZE[1] / 2, fz), FINISH_ZONE_SIZE,
@@ -407,6 +430,22 @@ def levels(rows, roster):
             children.append(intro(n))
         items.append(obj(f"Level{n}", id=f"level{n}", active=False, children=children))
     return obj("Levels", children=items)
+
+
+def placed(kind, name, sx, sz, yaw, right, ahead, turn=0.0):
+    """A copy of template `kind`, `right` and `ahead` metres from (sx, sz) facing yaw."""
+    a = math.radians(yaw)
+    x = sx + right * math.cos(a) + ahead * math.sin(a)
+    z = sz - right * math.sin(a) + ahead * math.cos(a)
+    return {"template": kind, "name": name,
+            "transform": {"position": vec(round(x, 3), 0, round(z, 3)),
+                          "rotation": vec(0, yaw + turn, 0)}}
+
+
+def level_car(kind, sx, sz, yaw):
+    """The level's car, parked with its driver's door on the start (sx, sz)."""
+    door = vehicles.door_offset(kind)
+    return placed(kind, "LevelCar", sx, sz, yaw, -door[0], -door[2])
 
 
 def intro(n):
@@ -538,12 +577,19 @@ def hud():
         if name in TAP_BUTTONS:
             field = field or name[0].lower() + name[1:]
             clicks = [ui.binding(ref(field), "VirtualButtonTap", "tap")]
+        if name in KIT_BUTTONS:
+            clicks = [ui.binding(ref("vehicleControls"), "VehicleControls", KIT_BUTTONS[name])]
         b = ui.button(name, text, box, clicks, id=field, active=None if active else False,
                       navigable=False)
         if name in TAP_BUTTONS:
             b["components"].append(comp("VirtualButtonTap", button=TAP_BUTTONS[name]))
         items.append(b)
     items += joysticks()
+    items.append(speed_meter())
+    items.append(obj("VehicleControls", id="vehicleControls",
+                     components=[comp("VehicleControls", getInButton=ref("getInBtn"),
+                                      getOutButton=ref("exitCarBtn"),
+                                      speedMeter=ref("speedMeter"))]))
     items.append(obj("ReloadBar", id="loadingBarForBtn", active=False,
                      components=[ui.rect(("bottom-right", -60, 260, 200, 200)),
                                  comp("Image", color=[1, 1, 1, 0.5], fillMethod="Radial360",
@@ -585,6 +631,21 @@ def breathe(item):
                 child["components"].append(comp("ScalingUI", targetScale=scale,
                                                  targetTime=seconds))
     return item
+
+
+def speed_meter():
+    """The dial (its fill the speed) and the speed in km/h, shown while driving a car."""
+    return obj("SpeedMeter", id="speedMeter", active=False,
+               components=[ui.rect(("bottom", 0, 40, 420, 120)),
+                           comp("Image", color=[0, 0, 0, 0.55], raycastTarget=False),
+                           comp("SpeedMeter", dial=ref("speedDial"), readout=ref("speedText"),
+                                fullScale=160)],
+               children=[obj("Dial", id="speedDial",
+                             components=[ui.rect(("bottom", 0, 12, 380, 24)),
+                                         comp("Image", color="#ffb300", fillMethod="Horizontal",
+                                              fillAmount=0, raycastTarget=False)]),
+                         ui.label("0 km/h", 48, "SpeedText", ("top", 0, -10, 400, 70),
+                                  id="speedText")])
 
 
 def dialog():
@@ -663,7 +724,8 @@ def main_camera():
                                 pitch=15, minPitch=-40),
                            # Its target is the crawling hero (camera_switch).
                            comp("OrbitCam", enabled=False, distance=8),
-                           comp("SmoothFollowCSharp", enabled=False, target=hero1)])
+                           comp("SmoothFollowCSharp", enabled=False, target=hero1),
+                           comp("VehicleCamera", enabled=False)])
 
 
 def minimap():
@@ -697,12 +759,13 @@ def managers():
         allHaduKinPOS=[ref(f"hadukinPos{n}") for n in hero_numbers],
         healthBar=ref("healthBar"),
         fireBallExp=ref("fireBallExp"),
-        **{b[5]: ref(b[5]) for b in HUD_BUTTONS if b[5]},
+        **{b[5]: ref(b[5]) for b in HUD_BUTTONS if b[5] and b[5] != "getInBtn"},
         loadingBarForBtn=ref("loadingBarForBtn"),
         objectivePoints=[ref(f"objective{i + 1}") for i in range(len(OBJECTIVES))],
         tutorial=ref("tutorial"),
         modeTutorial=ref("modeTutorial"),
         timeBar=ref("timeBar"),
+        gc=ref("vehicleControls"),
         cloudSpeed=0.5,
     )
     return [obj("LevelManager", id="lm", components=[lm]),
@@ -751,9 +814,38 @@ def play(level_rows, roster):
     ]
 
 
+# The traffic: lanes both ways along every street, as many vehicles and pedestrians as
+# the manager keeps round the hero.
+MAX_TRAFFIC = 24
+MAX_PEDESTRIANS = 30
+
+
+def traffic():
+    lines = range(city.COLS + 1)
+    crossings = [vec(city.street_line(i), 0, city.street_line(j)) for j in lines for i in lines]
+    n = city.COLS + 1
+    streets = []
+    for j in lines:
+        for i in lines:
+            if i + 1 < n:
+                streets.append({"from": j * n + i, "to": j * n + i + 1})
+            if j + 1 < n:
+                streets.append({"from": j * n + i, "to": (j + 1) * n + i})
+    return obj("Traffic", id="traffic", components=[
+        comp("TrafficLanes", crossings=crossings, streets=streets, laneOffset=3,
+             crossingRadius=7, pavementOffset=city.STREET_WIDTH / 2 + city.SIDEWALK / 2),
+        comp("TrafficManager", vehicles=[template(k) for k in vehicles.TRAFFIC],
+             pedestrians=[template(f"{vehicles.PEDESTRIAN}{i + 1}")
+                          for i in range(len(vehicles.PEDESTRIAN_COLOURS))],
+             maxVehicles=MAX_TRAFFIC, maxPedestrians=MAX_PEDESTRIANS)])
+
+
 def scene():
     return {"name": "GamePlay",
-            "objects": [city.city(), sky(), *play(LEVELS, ENEMIES), townspeople(TOWNSPEOPLE)]}
+            "objects": [city.city(), sky(), *play(LEVELS, ENEMIES), townspeople(TOWNSPEOPLE),
+                        traffic(), vehicles.garages(), vehicles.tank(ui), vehicles.parked(),
+                        vehicles.townsfolk(),
+                        vehicles.tank_controls(ui)]}
 
 
 def problems():

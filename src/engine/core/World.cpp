@@ -523,9 +523,12 @@ bool World::isInvoking(const Behaviour& target) const {
 void World::runInvokes() {
     // Calls scheduled while this pass runs wait for the next frame.
     const std::uint64_t last = invokeSeq_;
+    // A delay given as a float (0.1f is a little over 0.1) or frame times that add up a
+    // little short must not cost a whole frame, or chained calls drift a frame a step.
+    constexpr double kSlack = 1e-6;
     while (!invokeQueue_.empty()) {
         const InvokeEntry& top = invokeQueue_.top();
-        if (top.due > time_.time_ || top.seq > last) break;
+        if (top.due > time_.time_ + kSlack || top.seq > last) break;
         InvokeEntry e = top;
         invokeQueue_.pop();
         Behaviour* b = e.target.get();

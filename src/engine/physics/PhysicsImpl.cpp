@@ -8,6 +8,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ParticleSystem.h"
+#include "engine/physics/RaycastVehicle.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace ember::detail {
@@ -97,6 +98,11 @@ PhysicsImpl::PhysicsImpl(World& w) : owner(w) {
 }
 
 PhysicsImpl::~PhysicsImpl() {
+    for (auto& v : vehicles) {
+        stopActing(*v);
+        v->component->system_ = nullptr;
+        v->component->entry_ = nullptr;
+    }
     for (auto& b : bodies) {
         if (b->inWorld) dynamics.removeRigidBody(b->body.get());
         b->rb->system_ = nullptr;

@@ -3,6 +3,7 @@
 // folder includes it, so game code never sees Bullet.
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+#include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <array>
@@ -23,6 +24,7 @@ namespace ember {
 class Collider;
 class GameObject;
 class ParticleSystem;
+class RaycastVehicle;
 class Rigidbody;
 class Transform;
 class World;
@@ -145,6 +147,18 @@ struct ContactRecord {
     bool operator<(const ContactRecord& o) const { return key < o.key; }
 };
 
+// A RaycastVehicle and the library's vehicle acting on its body while that body is dynamic
+// (PhysicsVehicles.cpp).
+struct VehicleEntry {
+    RaycastVehicle* component = nullptr;
+    std::unique_ptr<btVehicleRaycaster> raycaster;
+    std::unique_ptr<btRaycastVehicle> action;
+    const BodyEntry* body = nullptr;  // the body `action` was made for
+    const btRigidBody* chassis = nullptr;
+    bool acting = false;  // the action is in the dynamics world
+    std::vector<Ref<Component>> wheels;  // VehicleWheel, in the order of the action's wheels
+};
+
 enum class EventKind { TriggerEnter, TriggerStay, TriggerExit, CollisionEnter, Particle };
 
 struct Event {
@@ -181,6 +195,7 @@ struct PhysicsImpl {
     std::unordered_map<const Transform*, std::unique_ptr<TransformWatch>> watches;
     std::vector<TransformWatch*> moved;  // queued: moved since the last sync
     std::vector<ParticleSystem*> particleSystems;
+    std::vector<std::unique_ptr<VehicleEntry>> vehicles;
     std::uint32_t nextId = 1;
     // Something to do beyond the moved transforms: dirty colliders, bodies to rebuild.
     bool structureDirty = true;
@@ -236,6 +251,15 @@ struct PhysicsImpl {
     BodyEntry* findOwner(const Transform& t) const;
     void forgetPairs(std::uint32_t id);
     void markDirty(ColliderEntry& e);
+
+    VehicleEntry& addVehicle(RaycastVehicle& v);
+    void removeVehicle(VehicleEntry& v);
+    // Before the library's step: each vehicle's action made for its body, tuned and
+    // steered, or taken out while its body is not dynamic. After it: speeds and wheels
+    // written back.
+    void prepareVehicles(float dt);
+    void finishVehicles();
+    void stopActing(VehicleEntry& v);
 
     // One fixed step.
     void step(float dt);

@@ -53,6 +53,7 @@ void PhysicsImpl::step(float dt) {
         }
         b.wasActive = body.isActive();
     }
+    prepareVehicles(dt);
     dynamics.stepSimulation(dt, 0, dt);
     if (optimizeAfterSteps > 0 && --optimizeAfterSteps == 0) optimizeTrees();
     for (auto& bp : bodies) {
@@ -70,6 +71,7 @@ void PhysicsImpl::step(float dt) {
         }
         b.lastPosition = body.getWorldTransform().getOrigin();
     }
+    finishVehicles();
     // The colliders that moved with their bodies.
     takeMoves();
     rebuildBodies();

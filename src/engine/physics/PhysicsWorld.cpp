@@ -5,6 +5,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/ParticleSystem.h"
 #include "engine/physics/PhysicsImpl.h"
+#include "engine/physics/RaycastVehicle.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace ember {
@@ -64,6 +65,16 @@ void PhysicsWorld::addParticleSystem(ParticleSystem& ps) {
 
 void PhysicsWorld::removeParticleSystem(ParticleSystem& ps) {
     std::erase(impl_->particleSystems, &ps);
+}
+
+void PhysicsWorld::addVehicle(RaycastVehicle& v) {
+    if (!v.entry_) v.entry_ = &impl_->addVehicle(v);
+}
+
+void PhysicsWorld::removeVehicle(RaycastVehicle& v) {
+    if (!v.entry_) return;
+    impl_->removeVehicle(*v.entry_);
+    v.entry_ = nullptr;
 }
 
 // ---- settings and counts ---------------------------------------------------

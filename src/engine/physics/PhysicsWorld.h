@@ -16,6 +16,7 @@ namespace ember {
 
 class Collider;
 class ParticleSystem;
+class RaycastVehicle;
 class Rigidbody;
 namespace detail {
 struct PhysicsImpl;
@@ -72,6 +73,7 @@ class PhysicsWorld final : public WorldSystem {
     friend class Collider;
     friend class Rigidbody;
     friend class ParticleSystem;
+    friend class RaycastVehicle;
 
     void addCollider(Collider& c);
     void removeCollider(Collider& c);
@@ -81,6 +83,8 @@ class PhysicsWorld final : public WorldSystem {
     void bodyChanged(Rigidbody& b);
     void addParticleSystem(ParticleSystem& ps);
     void removeParticleSystem(ParticleSystem& ps);
+    void addVehicle(RaycastVehicle& v);
+    void removeVehicle(RaycastVehicle& v);
 
     World& world_;
     std::unique_ptr<detail::PhysicsImpl> impl_;

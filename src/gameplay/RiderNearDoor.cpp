@@ -1,0 +1,9 @@
+#include "gameplay/RiderNearDoor.h"
+
+namespace ember {
+
+EMBER_REGISTER(RiderNearDoor)
+
+void RiderNearDoor::describe(Reflect<RiderNearDoor>&) {}
+
+}  // namespace ember
