@@ -121,6 +121,7 @@ void RenderQueue::addParticles(World& world) {
 void RenderQueue::collect(World& world, const Camera& camera, float dt) {
     ++collectCount_;
     for (auto& list : opaque) list.clear();
+    surfaces.clear();
     transparent.clear();
     lineTriangles.clear();
     particles.clear();
@@ -157,14 +158,19 @@ void RenderQueue::collect(World& world, const Camera& camera, float dt) {
                 addCharacter(*r, *a, dt);
                 continue;
             }
+        if (r->surface != SurfacePattern::Plain && r->shape == RenderShape::Box && r->color.a >= 0.999f) {
+            surfaces.push_back({shapeMatrix(*r), r->color, 0, static_cast<float>(r->surface)});
+            continue;
+        }
         addShape(r->shape, {shapeMatrix(*r), r->color, r->getFloat("_Emission")});
     }
     // Near first, so that hidden fragments fail the depth test before they are shaded.
-    for (auto& list : opaque)
-        std::sort(list.begin(), list.end(), [this](const ShapeInstance& a, const ShapeInstance& b) {
-            return (a.model.translation() - cameraPosition).sqrMagnitude() <
-                   (b.model.translation() - cameraPosition).sqrMagnitude();
-        });
+    const auto nearFirst = [this](const ShapeInstance& a, const ShapeInstance& b) {
+        return (a.model.translation() - cameraPosition).sqrMagnitude() <
+               (b.model.translation() - cameraPosition).sqrMagnitude();
+    };
+    for (auto& list : opaque) std::sort(list.begin(), list.end(), nearFirst);
+    std::sort(surfaces.begin(), surfaces.end(), nearFirst);
     std::sort(transparent.begin(), transparent.end(),
               [](const TransparentShape& a, const TransparentShape& b) {
                   return a.distance > b.distance;

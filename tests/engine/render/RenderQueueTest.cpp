@@ -73,6 +73,22 @@ TEST_F(Queue, SeeThroughShapesAreDrawnFarFirstAfterTheRest) {
     EXPECT_GT(queue.transparent[0].distance, queue.transparent[1].distance);
 }
 
+TEST_F(Queue, PatternedBoxesAreDrawnApartAndOnlyBoxesThatAreOpaque) {
+    shape(RenderShape::Box, {0, 0, 30}).surface = SurfacePattern::Bays;
+    shape(RenderShape::Box, {0, 0, 10}).surface = SurfacePattern::Road;
+    shape(RenderShape::Box, {0, 0, 20});
+    shape(RenderShape::Sphere, {0, 0, 20}).surface = SurfacePattern::Glass;  // not a box: plain
+    shape(RenderShape::Box, {0, 0, 15}, {1, 1, 1, 0.5f}).surface = SurfacePattern::Glass;  // see-through
+    frame();
+    ASSERT_EQ(queue.surfaces.size(), 2u);
+    EXPECT_FLOAT_EQ(queue.surfaces[0].model.translation().z, 10);  // near first
+    EXPECT_EQ(queue.surfaces[0].surface, static_cast<float>(SurfacePattern::Road));
+    EXPECT_EQ(queue.surfaces[1].surface, static_cast<float>(SurfacePattern::Bays));
+    EXPECT_EQ(queue.shapes(RenderShape::Box).size(), 1u);
+    EXPECT_EQ(queue.shapes(RenderShape::Sphere).size(), 1u);
+    EXPECT_EQ(queue.transparent.size(), 1u);
+}
+
 TEST_F(Queue, ShapesFillTheirBoundsScaledByTheirObject) {
     Renderer& r = shape(RenderShape::Box, {0, 0, 20});
     r.transform().setLocalScale({2, 3, 4});
