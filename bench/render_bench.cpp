@@ -23,7 +23,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/UiPainter.h"
 #include "engine/render/gl/GlRenderer.h"
-#include "engine/platform/InputBindings.h"
+#include "engine/input/InputBindings.h"
 #include "engine/script/InputScript.h"
 #include "engine/ui/UiSystem.h"
 #include "state/GameConstants.h"

@@ -63,8 +63,3 @@ function(ember_tests name)
   include(GoogleTest)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
 endfunction()
-
-# The program finds its assets next to the source tree unless --assets says otherwise.
-function(ember_runtime_assets target)
-  target_compile_definitions(${target} PRIVATE EMBER_DEFAULT_ASSETS="${CMAKE_SOURCE_DIR}/assets")
-endfunction()

@@ -3,7 +3,7 @@
 template stands alone on a plain ground before a camera, drawn by the real program in a
 window on a virtual display (xvfb-run), 480 x 320.
 
-    python3 tools/portraits.py [build/release/embercity]
+    python3 tools/portraits.py [build/release/embercity [KIND...]]
 
 Nothing of the repository is changed but the pictures: the scene is written into a copy of
 the assets in a temporary folder."""
@@ -30,6 +30,7 @@ PORTRAITS = {
     "IceMonster": ((2.4, 2.6, -5.6), (0, 1.5, 0)),
     "AlienRobot": ((3.4, 3.0, -7.4), (0, 1.8, 0)),
     "RobotGorilla": ((4.0, 3.0, -8.0), (0, 1.6, 0)),
+    "Spider": ((5.5, 5.0, -10.0), (0, 1.0, 0)),
 }
 
 
@@ -62,7 +63,7 @@ def main(argv):
         os.makedirs(data)
         with open(os.path.join(data, "window.json"), "w") as f:
             json.dump({"width": SIZE[0], "height": SIZE[1]}, f)
-        for kind in PORTRAITS:
+        for kind in argv[2:] or PORTRAITS:
             with open(os.path.join(assets, "scenes", "Portrait.json"), "w") as f:
                 json.dump(scene(kind), f)
             shot = os.path.join(OUT, kind + ".png")

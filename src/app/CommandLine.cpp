@@ -34,7 +34,7 @@ const char* usage() {
            "  --assets DIR        read scenes, templates and settings from DIR\n"
            "  --script FILE       timed input, one command a line\n"
            "  --log FILE          write every game log message to FILE, one a line\n"
-           "  --dump-state        print the run state and stored settings as JSON at exit\n"
+           "  --dump-state        print the run state, stored settings (and the hero) as JSON at exit\n"
            "  --screenshot FILE   write the last frame drawn as a PNG picture when the run ends\n"
            "  --screenshot-at S FILE  write the frame drawn once S seconds have passed (repeatable)\n"
            "  --frame-stats       without vsync, print frame times and peak memory at exit\n"

@@ -1,5 +1,6 @@
 #include "app/Display.h"
 
+#include <cstdio>
 #include <stdexcept>
 
 #include "engine/core/World.h"
@@ -32,7 +33,27 @@ std::unique_ptr<Display> Display::open(const Options& options, std::string& erro
     }
     d->painter_ = std::make_unique<UiPainter>(*d->font_);
     d->queue_.blobShadows = !options.shadows;
+    d->applied_ = {options.window.fullscreen, options.window.vsync, options.shadows};
     return d;
+}
+
+void Display::apply(const DisplayOptions& options) {
+    // Only what changed: F11 may have left the window fullscreen for this run.
+    if (options.fullscreen != applied_.fullscreen) window_->setFullscreen(options.fullscreen);
+    if (options.vsync != applied_.vsync) window_->setVsync(options.vsync);
+    applied_.fullscreen = options.fullscreen;
+    applied_.vsync = options.vsync;
+    if (options.shadows == applied_.shadows) return;
+    gl::GlRenderer::Options g;
+    g.shadows = options.shadows;
+    try {
+        gl_ = std::make_unique<gl::GlRenderer>(*font_, g);
+        applied_.shadows = options.shadows;
+        queue_.blobShadows = !options.shadows;
+    } catch (const std::exception& e) {
+        // The renderer in use stays; the game goes on as it was drawn.
+        std::fprintf(stderr, "embercity: shadows: %s\n", e.what());
+    }
 }
 
 Display::~Display() {

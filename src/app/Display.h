@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Application.h"
 #include "engine/platform/Window.h"
 #include "engine/render/FontAtlas.h"
 #include "engine/render/RenderQueue.h"
@@ -46,6 +47,10 @@ class Display {
     std::string screenshot(World& world, const std::vector<UiDisc>& overlay,
                            const std::filesystem::path& file);
 
+    // The player's display options, applied at once (a change of shadows rebuilds the
+    // renderer's shaders).
+    void apply(const DisplayOptions& options);
+
     std::string deviceName() const;
     // Counts of the last frame drawn.
     const RenderQueue& queue() const { return queue_; }
@@ -57,6 +62,7 @@ class Display {
     std::unique_ptr<Window> window_;
     std::unique_ptr<FontAtlas> font_;
     std::unique_ptr<gl::GlRenderer> gl_;
+    DisplayOptions applied_;
     std::unique_ptr<UiPainter> painter_;
     RenderQueue queue_;
     UiDrawList ui_;

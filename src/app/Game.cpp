@@ -12,27 +12,30 @@
 #include <thread>
 #include <vector>
 
+#include "app/AssetsFolder.h"
 #include "app/Display.h"
 #include "app/PlayerDevices.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/input/ControlBindings.h"
 #include "engine/input/Input.h"
 #include "engine/script/InputScript.h"
 #include "engine/kits/analytics/AnalyticsClient.h"
+#include "engine/kits/character/HeroController.h"
 #include "engine/navigation/NavigationSystem.h"
+#include "engine/net/WebRequests.h"
+#include "engine/render/PictureDecoder.h"
 #include "engine/platform/DesktopUrlOpener.h"
-#include "engine/platform/InputBindings.h"
+#include "engine/input/InputBindings.h"
 #include "engine/platform/ProcessStats.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/StoredSettings.h"
 #include "gameplay/GamePlayManager.h"
 #include "hero/DamageTable.h"
 #include "services/MavoAdHandler.h"
+#include "services/ServiceSettings.h"
 #include "state/GameConstants.h"
-
-#ifndef EMBER_DEFAULT_ASSETS
-#define EMBER_DEFAULT_ASSETS "assets"
-#endif
+#include "state/PlayerOptions.h"
 
 namespace ember::app {
 namespace {
@@ -120,10 +123,34 @@ class FrameStats {
     double simulation_ = 0, drawing_ = 0;
 };
 
-nlohmann::json dumpState(const StoredSettings& settings) {
+nlohmann::json dumpState(World& world, const StoredSettings& settings) {
     nlohmann::json stored = nlohmann::json::object();
     for (auto& [k, v] : settings.entries()) stored[k] = v;
-    return {{"runState", GameConstants::runStateJson()}, {"settings", stored}};
+    nlohmann::json out = {{"runState", GameConstants::runStateJson()}, {"settings", stored}};
+    // In a mission: where the hero ended up, which scripts check (on a roof, at a goal).
+    if (GamePlayManager* gpm = world.findObjectOfType<GamePlayManager>(); gpm && gpm->player) {
+        const Vector3 p = gpm->player->transform().position();
+        out["hero"] = {{"position", {p.x, p.y, p.z}}};
+        if (auto* h = gpm->player->getComponent<HeroController>())
+            out["hero"]["grounded"] = h->isGrounded();
+    }
+    return out;
+}
+
+}  // namespace
+
+namespace {
+
+// A headless run outpaces any server: while a web request or a downloaded picture's decode
+// is under way each frame lasts at least its own time, so results come at the game time
+// they would in play. Without either the run keeps its full speed, and one that asks
+// nothing is as fast as ever.
+void paceForTheNetwork(World& world, double dt, std::chrono::steady_clock::time_point start) {
+    const WebRequests* web = world.findSystem<WebRequests>();
+    const PictureDecoder* pictures = world.findSystem<PictureDecoder>();
+    if ((!web || web->pendingCount() == 0) && (!pictures || pictures->pendingCount() == 0)) return;
+    std::this_thread::sleep_until(start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                              std::chrono::duration<double>(dt)));
 }
 
 }  // namespace
@@ -139,7 +166,7 @@ int runGame(const Options& options) {
         }
     }
 
-    const std::filesystem::path assets = options.assetsDir.value_or(EMBER_DEFAULT_ASSETS);
+    const std::filesystem::path assets = options.assetsDir.value_or(defaultAssetsDir());
     if (!std::filesystem::is_directory(assets)) {
         std::fprintf(stderr, "embercity: --assets %s: no such folder\n", assets.c_str());
         return 2;
@@ -153,6 +180,7 @@ int runGame(const Options& options) {
 
     try {
         GameConstants::loadBuildSettings(assets / "config" / "build.json");
+        ServiceSettings::load(assets / "config" / "build.json");
     } catch (const std::exception& e) {
         std::fprintf(stderr, "embercity: %s\n", e.what());
         return 2;
@@ -165,6 +193,14 @@ int runGame(const Options& options) {
     World world;
     MavoAdHandler::RunOnStart(world);
     world.setSettings(&settings);
+    // The player's options; flags of this run come on top.
+    PlayerOptions::applyStored(world);
+    {
+        DisplayOptions shown = world.application().displayOptions();
+        if (options.shadows) shown.shadows = true;
+        if (options.frameStats) shown.vsync = false;
+        world.application().setDisplayOptions(shown);
+    }
     // A navigation mesh is built once per geometry; later loads read it from here.
     world.system<NavigationSystem>().useDataFolder(dataDir);
     // The defaults name the game's buttons and axes, for scripts too; the player's file
@@ -176,6 +212,7 @@ int runGame(const Options& options) {
         std::string problem;
         bindings = defaults.withUserFile(dataDir / "bindings.json", &problem);
         if (!problem.empty()) std::fprintf(stderr, "embercity: %s\n", problem.c_str());
+        world.system<ControlBindings>().configure(defaults, dataDir / "bindings.json", bindings);
         if (options.script) script = InputScript::load(world, *options.script, defaults.names());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "embercity: %s\n", e.what());
@@ -198,8 +235,10 @@ int runGame(const Options& options) {
     if (!options.headless) {
         Display::Options d;
         d.window.dataDir = dataDir;
-        d.window.vsync = !options.frameStats;
-        d.shadows = options.shadows;
+        const DisplayOptions& shown = world.application().displayOptions();
+        d.window.vsync = shown.vsync;
+        d.window.fullscreen = shown.fullscreen;
+        d.shadows = shown.shadows;
         std::string error;
         display = Display::open(d, error);
         if (!display) {
@@ -214,6 +253,8 @@ int runGame(const Options& options) {
                              ? ""
                              : " until interrupted (--seconds S ends it after S seconds)");
         } else {
+            Display* screen = display.get();
+            world.application().setDisplayListener([screen](const DisplayOptions& o) { screen->apply(o); });
             display->window().setFocusListener([&world](bool focused) {
                 if (!focused) pauseForFocusLoss(world);
             });
@@ -284,6 +325,7 @@ int runGame(const Options& options) {
             if (options.seconds && world.time().unscaledTime() >= *options.seconds - 1e-9) break;
             const Clock::time_point simStart = Clock::now();
             world.frame(dt);
+            if (!display) paceForTheNetwork(world, dt, simStart);
             if (display) {
                 const Clock::time_point drawStart = Clock::now();
                 simulation = std::chrono::duration<double>(drawStart - simStart).count();
@@ -308,7 +350,7 @@ int runGame(const Options& options) {
     if (display && options.frameStats) stats.print(display->deviceName());
     world.deliverQuit();
     settings.flush();
-    if (options.dumpState) std::cout << dumpState(settings).dump(2) << std::endl;
+    if (options.dumpState) std::cout << dumpState(world, settings).dump(2) << std::endl;
     return status;
 }
 

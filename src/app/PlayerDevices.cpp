@@ -4,6 +4,7 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/World.h"
+#include "engine/input/ControlBindings.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Window.h"
 #include "engine/ui/UiSystem.h"
@@ -25,13 +26,22 @@ PlayerDevices::PlayerDevices(World& world, Window& window, InputBindings binding
     DeviceInput* devices = input_.get();
     handler_ = window_.addEventHandler([devices](const SDL_Event& e) { devices->handleEvent(e); });
     world.system<Input>().addSource(input_);
+    // The options screen rebinds controls: it takes the next press, and the devices follow
+    // every change.
+    ControlBindings& controls = world.system<ControlBindings>();
+    input_->setCapture([&controls](ControlDevice d, std::string_view c) { return controls.offer(d, c); });
+    controlsListener_ = controls.onChanged([devices](const InputBindings& b) { devices->setBindings(b); });
+    controls_ = &controls;
 
     sound_ = SdlAudioOutput::open(error);
     if (sound_) world.system<AudioSystem>().setOutput(sound_);
     else std::fprintf(stderr, "embercity: %s; the game runs silent\n", error.c_str());
 }
 
-PlayerDevices::~PlayerDevices() { window_.removeEventHandler(handler_); }
+PlayerDevices::~PlayerDevices() {
+    controls_->removeListener(controlsListener_);
+    window_.removeEventHandler(handler_);
+}
 
 void PlayerDevices::prepare() {
     input_->setScreen({static_cast<float>(window_.width()), static_cast<float>(window_.height())},

@@ -11,6 +11,7 @@
 #include "engine/render/UiPainter.h"
 
 namespace ember {
+class ControlBindings;
 class Window;
 class World;
 }  // namespace ember
@@ -38,6 +39,8 @@ class PlayerDevices {
     std::shared_ptr<DeviceInput> input_;
     std::shared_ptr<SdlAudioOutput> sound_;
     int handler_ = 0;
+    ControlBindings* controls_ = nullptr;
+    int controlsListener_ = 0;
 };
 
 }  // namespace ember::app

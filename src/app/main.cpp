@@ -8,6 +8,8 @@
 
 // Read by the leak checker of sanitizer builds at exit.
 extern "C" const char* __lsan_default_suppressions() { return ember::Window::driverLeakSuppressions(); }
+// The drivers' expected leaks are not worth a report on the terminal at every exit.
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
 
 int main(int argc, char** argv) {
     using namespace ember::app;

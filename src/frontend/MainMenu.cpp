@@ -2,6 +2,7 @@
 
 #include "engine/input/Input.h"
 #include "frontend/FrontEndCommon.h"
+#include "frontend/OptionsMenu.h"
 #include "services/MavoAdHandler.h"
 #include "state/GameConstants.h"
 
@@ -35,7 +36,8 @@ void MainMenu::start() {
 }
 
 void MainMenu::update() {
-    if (world().system<Input>().getKeyUp(Key::Escape)) frontend::setActive(exitPanel, true);
+    if (world().system<Input>().getKeyUp(Key::Escape) && !OptionsMenu::anyOpen(world()))
+        frontend::setActive(exitPanel, true);
 }
 
 void MainMenu::toggleExitScreen(bool val) {

@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
 #include "engine/kits/PathFollower.h"
+#include "engine/kits/character/LockOnTarget.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Slider.h"
@@ -153,6 +154,9 @@ void DestinationPoint::die() {
         path->setEnabled(false);
     }
     if (auto* body = getComponent<Rigidbody>()) body->setKinematic(false);
+    // As every enemy: nobody locks onto a corpse, and its legs fold (its animator's "isDead").
+    if (auto* lock = getComponent<LockOnTarget>()) lock->setEnabled(false);
+    if (auto* a = getComponent<Animator>()) a->setBool("isDead", true);
     GameConstants::enemyDeadCount += 1;
     invoke("destroyEnemy", kSpiderRemoveDelay);
 }

@@ -16,6 +16,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "frontend/OptionsMenu.h"
 #include "gameplay/DialogScript.h"
 #include "gameplay/LevelManager.h"
 #include "gameplay/MyScreenFader.h"
@@ -199,7 +200,7 @@ void GamePlayManager::update() {
         if (auto* hero = player->getComponent<HeroController>())
             healthBar->setValue(hero->currentHealth);
 
-    if (world().system<Input>().getKeyUp(Key::Escape)) pauseGame();
+    if (world().system<Input>().getKeyUp(Key::Escape) && !OptionsMenu::anyOpen(world())) pauseGame();
 
     if (GameConstants::isRocket) refillPowerButton();
     // A fallen hero's flame thrower goes out with him.

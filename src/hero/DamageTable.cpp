@@ -17,6 +17,9 @@ constexpr std::string_view kGunman = "EnemyAI";
 constexpr std::string_view kArmedGunman = "EnemyAI2";
 constexpr std::string_view kBrawler = "EnemyBrawler";
 constexpr std::string_view kRobot = "RobotController";
+// A spider target (tag "Enemy") counts hits, whatever their strength.
+constexpr std::string_view kSpider = "DestinationPoint";
+constexpr std::string_view kSpiderHit = "spiderDamage";
 
 constexpr DamageRule stop(S s, std::string_view tag) {
     return {.source = s, .tag = tag, .component = {}};
@@ -26,6 +29,10 @@ constexpr DamageRule call(S s, std::string_view tag, std::string_view component,
 }
 constexpr DamageRule health(S s, std::string_view tag, int amount) {
     return {.source = s, .tag = tag, .action = A::Health, .amount = amount, .component = {}};
+}
+constexpr DamageRule hit(S s, std::string_view tag, std::string_view component,
+                         std::string_view method) {
+    return {.source = s, .tag = tag, .action = A::Call, .component = component, .method = method};
 }
 constexpr DamageRule byHero(S s, std::string_view tag, A action, std::string_view component = {}) {
     return {.source = s, .tag = tag, .action = action, .byHero = true, .component = component};
@@ -39,14 +46,17 @@ constexpr std::array kRules = {
     byHero(S::FirePower, "Enemy2", A::Call, kGunman),
     byHero(S::FirePower, "Enemy3", A::Call, kArmedGunman),
     byHero(S::FirePower, "Enemy", A::Health),
+    hit(S::FirePower, "Enemy", kSpider, kSpiderHit),
     // Projectiles.
     EMBER_SURFACES(S::Projectile),
     call(S::Projectile, "Enemy", kBrawler, 34),
+    hit(S::Projectile, "Enemy", kSpider, kSpiderHit),
     health(S::Projectile, "Enemy2", 34),
     call(S::Projectile, "robot", kRobot, 34),
     // Missiles; a robot stops one unhurt.
     EMBER_SURFACES(S::Missile),
     call(S::Missile, "Enemy", kBrawler, 75),
+    hit(S::Missile, "Enemy", kSpider, kSpiderHit),
     health(S::Missile, "Enemy2", 101),
     stop(S::Missile, "robot"),
     // Plain shots only stop.
@@ -57,6 +67,7 @@ constexpr std::array kRules = {
     // The gun's ray.
     EMBER_SURFACES(S::Gun),
     call(S::Gun, "Enemy", kBrawler, 60),
+    hit(S::Gun, "Enemy", kSpider, kSpiderHit),
     health(S::Gun, "Enemy2", 51),
     call(S::Gun, "robot", kRobot, 25),
     // The kit's projectile also hurts a basic gunman; the kit's own hit follows.

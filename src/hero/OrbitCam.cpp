@@ -20,7 +20,8 @@ void OrbitCam::describe(Reflect<OrbitCam>& r) {
         .field("rotationXAxis", &OrbitCam::rotationXAxis)
         .field("velocityX", &OrbitCam::velocityX)
         .field("velocityY", &OrbitCam::velocityY)
-        .field("heli", &OrbitCam::heli);
+        .field("heli", &OrbitCam::heli)
+        .method("orbitPlayer", &OrbitCam::orbitPlayer);
 }
 
 float OrbitCam::clampAngle(float angle, float min, float max) {
@@ -35,6 +36,17 @@ void OrbitCam::awake() {
     rotationXAxis = angles.x;
     // The orbit sets the rotation; contacts must not spin the camera.
     if (Rigidbody* body = getComponent<Rigidbody>()) body->setFreezeRotation(true);
+}
+
+void OrbitCam::orbitPlayer() {
+    GameObject* hero = world().findWithTag("Player");
+    if (!hero) return;
+    target = &hero->transform();
+    const Vector3 angles = transform().eulerAngles();
+    rotationYAxis = angles.y;
+    // Euler x comes as 0..360; looking up is negative pitch here.
+    rotationXAxis = angles.x > 180 ? angles.x - 360 : angles.x;
+    velocityX = velocityY = 0;
 }
 
 void OrbitCam::lateUpdate() {

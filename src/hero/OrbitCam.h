@@ -1,6 +1,8 @@
 #pragma once
 // Orbits `target` at `distance`, turned by dragging on the touch pad; the turn keeps its
 // velocity after the finger lifts and dies out. `heli` copies the camera's rotation.
+// The gameplay scene orbits the hero while he crawls on a wall: the crawl joystick's showing
+// calls orbitPlayer and switches this camera on in place of the third-person one.
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Transform.h"
@@ -25,6 +27,9 @@ class OrbitCam : public Behaviour {
     Ref<GameObject> heli;
 
     static float clampAngle(float angle, float min, float max);
+    // Orbits the active object tagged "Player" from where the camera looks now; for scene
+    // bindings (nothing without such an object).
+    void orbitPlayer();
 
     void awake() override;
     void lateUpdate() override;

@@ -5,7 +5,10 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "engine/kits/analytics/AnalyticsClient.h"
+#include "engine/kits/analytics/AnalyticsSender.h"
+#include "services/ServiceSettings.h"
 #include "state/GameConstants.h"
 
 namespace ember {
@@ -39,6 +42,20 @@ void level(ProgressionStatus status, std::string_view eventName, int levelNo) {
 
 void Analytics::initialize(bool /*val*/) {
     client().initialize();
+    // Delivery starts with the client, where the build names a collector.
+    const AnalyticsSettings& s = ServiceSettings::analytics;
+    if (s.collector.empty() || !World::hasCurrent()) return;
+    AnalyticsDelivery d;
+    d.collector = s.collector;
+    d.headers.emplace_back("X-Game-Key", s.gameKey);
+    if (!ServiceSettings::analyticsSecret.empty())
+        d.headers.emplace_back("Authorization", "Bearer " + ServiceSettings::analyticsSecret);
+    d.timeoutSeconds = s.timeoutSeconds;
+    d.firstRetrySeconds = s.firstRetrySeconds;
+    d.maxRetrySeconds = s.maxRetrySeconds;
+    d.batchEvents = s.batchEvents;
+    d.batchDelaySeconds = s.batchDelaySeconds;
+    AnalyticsSender::start(World::current(), std::move(d));
 }
 
 void Analytics::LogScreen(std::string_view screenName) {

@@ -1,6 +1,7 @@
 #include "services/MavoAdHandler.h"
 
 #include "engine/core/World.h"
+#include "engine/kits/ads/QuenzaAds.h"
 #include "engine/scene/SceneManager.h"
 #include "services/AdCalls.h"
 #include "services/Analytics.h"
@@ -11,9 +12,13 @@ namespace ember {
 void MavoAdHandler::initializeSDK(bool consent) {
     if (GameConstants::firstTimeCheck) return;
     GameConstants::firstTimeCheck = true;
-    // The second network's consent record ("gdpr", "consent" = consent) is handed over by
-    // the controller's network client, which comes with the controller.
-    (void)consent;
+    // Only the second network hears of the consent.
+    if (AdCalls::instance || World::hasCurrent()) {
+        World& world = AdCalls::instance ? AdCalls::instance->world() : World::current();
+        quenza::MetaData gdpr("gdpr");
+        gdpr.set("consent", consent);
+        world.system<quenza::Ads>().setMetaData(gdpr);
+    }
     if (AdCalls::instance) AdCalls::instance->initializeSDK();
     Analytics::initialize(true);
 }

@@ -32,8 +32,10 @@ void GameConstants::applyBuildSettings(const nlohmann::json& settings) {
     if (!settings.is_object())
         throw std::runtime_error(std::string("build settings must be a JSON object, not ") +
                                  settings.type_name());
+    // "services" belongs to the services' own reader (ServiceSettings).
     refuseUnknownKeys(settings,
-                      {"packageName", "moreAppsLink", "storeDetailsPrefix", "privacyPolicyLink"},
+                      {"packageName", "moreAppsLink", "storeDetailsPrefix", "privacyPolicyLink",
+                       "services"},
                       "build settings");
     std::string package = requiredString(settings, "packageName", false);
     std::string moreApps = requiredString(settings, "moreAppsLink", true);

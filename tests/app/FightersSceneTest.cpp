@@ -1,10 +1,12 @@
 // The enemies of the committed gameplay scene: each fighting mission holds as many as its
 // completion rule counts, none of them notices a hero who stays at his start, the machines
-// patrol or sweep their sensor heads, and townspeople walk the plazas in every mission.
+// patrol or sweep their sensor heads, spiders walk their streets, mission 14's gorillas stand
+// on the hotel's roof, and townspeople walk the plazas in every mission.
 
 #include <gtest/gtest.h>
 
 #include <map>
+#include <vector>
 
 #include "app/CommittedGamePlayScene.h"
 #include "enemies/EnemyBase.h"
@@ -14,6 +16,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/kits/PathFollower.h"
 #include "engine/kits/character/LockOnTarget.h"
+#include "gameplay/DestinationPoint.h"
 #include "gameplay/GamePlayManager.h"
 #include "state/GameConstants.h"
 
@@ -29,7 +32,16 @@ class FightersScene : public ember::testing::CommittedGamePlayScene {
         for (auto* e : world->findObjectsOfType<EnemyBase>())
             n += e->gameObject().activeInHierarchy();
         for (auto* c : world->findObjectsOfType<GameAICharacter>()) n += !c->isPublic;
+        n += static_cast<int>(spiders().size());
         return n;
+    }
+    // Spider targets: the destination points that walk a path.
+    std::vector<DestinationPoint*> spiders() {
+        std::vector<DestinationPoint*> found;
+        for (auto* d : world->findObjectsOfType<DestinationPoint>())
+            if (d->getComponent<PathFollower>() && d->gameObject().activeInHierarchy())
+                found.push_back(d);
+        return found;
     }
     bool anyoneNoticed() {
         for (auto* e : world->findObjectsOfType<EnemyBase>())
@@ -44,7 +56,7 @@ TEST_F(FightersScene, EachFightingMissionHoldsTheEnemiesItsRuleCountsAndLeavesAS
     std::map<int, int> counted;
     for (const auto& rule : GamePlayManager::completionRules())
         if (rule.kind == GamePlayManager::Count::EnemiesEqual) counted[rule.level] = rule.count;
-    for (int level : {1, 3, 5, 6, 8, 9, 10, 11, 13}) {
+    for (int level : {1, 3, 5, 6, 8, 9, 10, 11, 12, 13, 14, 15}) {
         SCOPED_TRACE("level " + std::to_string(level));
         load(1, level);
         run(0.1);
@@ -79,6 +91,26 @@ TEST_F(FightersScene, OneRobotOfMissionSixPatrolsWhileTheOtherAndTheGorillaSweep
     EXPECT_TRUE(gorilla->gameObject().getComponentInChildren<PlayerDetect>()->enabled());
     EXPECT_TRUE(gorilla->gameObject().getComponent<Animator>()->getBool("isCrouch"))
         << "the crouch cycle: standing 2 s, then down";
+}
+
+TEST_F(FightersScene, SpidersWalkTheirStreetsAndTheGorillasOfMissionFourteenGuardTheRoof) {
+    for (int level : {12, 15}) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        load(1, level);
+        run(0.1);
+        std::vector<std::pair<DestinationPoint*, Vector3>> walking;
+        for (auto* d : spiders()) walking.emplace_back(d, d->transform().position());
+        run(3);
+        for (auto& [d, at] : walking) {
+            EXPECT_GT(Vector3::distance(at, d->transform().position()), 4) << "walks its path";
+            EXPECT_NEAR(d->transform().position().y, 0, 0.01f) << "on the street";
+        }
+    }
+    load(1, 14);
+    run(0.1);
+    const float hero = world->findWithTag("Player")->transform().position().y;
+    for (auto* r : world->findObjectsOfType<RobotController>())
+        EXPECT_GT(r->transform().position().y, hero + 30) << "high above the hero, on the roof";
 }
 
 // Townspeople walk where the camera is and rest where it is not.

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -319,14 +320,16 @@ TEST_F(WindowProgram, AMainCameraThatMakesNoViewShowsTheEmptySky) {
 }
 
 // The five screens of a first launch, reached with the keyboard alone (Return on the
-// focused button each time): the splash, the main menu once the consent is given, hero and
-// vehicle selection, mode selection and level selection.
+// focused button each time, the interstitial's close button included): the splash, the
+// main menu once the consent is given, hero and vehicle selection, mode selection and level
+// selection.
 TEST_F(WindowProgram, TheFrontEndScreensAsAFirstLaunchSeesThem) {
     const fs::path script = dir_ / "keys.txt";
-    std::ofstream(script) << "3.5 key Return\n4 key Return\n7.5 key Return\n11 key Return\n";
+    std::ofstream(script) << "3.5 key Return\n4 key Return\n7.7 key Return\n9.7 key Return\n"
+                             "13.2 key Return\n";
     const char* names[] = {"splash", "menu", "heroes", "modes", "levels"};
-    const char* times[] = {"1.5", "3.8", "7.2", "10.8", "14.3"};
-    std::vector<std::string> args = {"--seconds", "14.5", "--script", script.string()};
+    const char* times[] = {"1.5", "3.8", "9.4", "13.0", "16.5"};
+    std::vector<std::string> args = {"--seconds", "16.7", "--script", script.string()};
     for (int i = 0; i < 5; ++i)
         args.insert(args.end(), {"--screenshot-at", times[i], (dir_ / (std::string(names[i]) + ".png")).string()});
     const ProgramOutcome r = run(args);
@@ -362,6 +365,85 @@ TEST_F(WindowProgram, TheFrontEndScreensAsAFirstLaunchSeesThem) {
     EXPECT_GT(levels.count(0.15f, 0.29f, 0.29f, 0.47f, orange), 8000) << "mission 1 looks locked";
     EXPECT_LT(levels.count(0.34f, 0.29f, 0.48f, 0.47f, orange), 500) << "mission 2 looks open";
     EXPECT_GT(levels.count(0.13f, 0.27f, 0.31f, 0.49f, focus), 300) << "mission 1 shows no focus";
+}
+
+// The options screen's display options take hold in the running window: fullscreen fills
+// the screen, shadows rebuild the renderer, and the next run opens as they were left.
+TEST_F(WindowProgram, TheOptionsScreenAppliesTheDisplayOptionsAtOnce) {
+    const fs::path script = dir_ / "options.txt";
+    std::ofstream(script) << "0.3 click Canvas/PrivacyPanel/AcceptButton\n"
+                             "0.6 click Canvas/OptionsButton\n"
+                             "0.9 click Canvas/OptionsPanel/ShadowsButton\n"
+                             "1.2 click Canvas/OptionsPanel/FullscreenButton\n";
+    const fs::path before = dir_ / "before.png", after = dir_ / "after.png";
+    ProgramOutcome r = run({"--scene", "MainMenu", "--seconds", "1.6", "--script", script.string(),
+                            "--screenshot-at", "0.8", before.string(), "--screenshot-at", "1.5",
+                            after.string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    Picture windowed, full;
+    ASSERT_TRUE(windowed.load(before));
+    ASSERT_TRUE(full.load(after));
+    EXPECT_EQ(windowed.width, 1280);
+    EXPECT_EQ(full.width, 1920) << "fullscreen on the 1920x1080 screen";
+    EXPECT_EQ(full.height, 1080);
+    const auto orange = [](Picture::Rgb c) { return c.r > 0.8f && c.g > 0.35f && c.g < 0.65f && c.b < 0.3f; };
+    EXPECT_GT(full.count(0.55f, 0.15f, 0.95f, 0.75f, orange), 40000) << "the controls table is drawn";
+
+    const fs::path again = dir_ / "again.png";
+    r = run({"--scene", "MainMenu", "--seconds", "0.5", "--screenshot", again.string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    Picture next;
+    ASSERT_TRUE(next.load(again));
+    EXPECT_EQ(next.width, 1920) << "stored, so the next run opens fullscreen";
+}
+
+// A sound card that is not there (a device name ALSA has not got, so that the run does not
+// depend on the machine's sound): the sound libraries say nothing, the game one line.
+TEST_F(WindowProgram, WithoutASoundDeviceOneLineSaysTheGameRunsSilent) {
+    ::setenv("SDL_AUDIODRIVER", "alsa", 1);
+    ::setenv("AUDIODEV", "nosuchcard", 1);
+    const ProgramOutcome r = run({"--scene", "MainMenu", "--seconds", "0.3"});
+    ::unsetenv("SDL_AUDIODRIVER");
+    ::unsetenv("AUDIODEV");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(r.err.starts_with("embercity: no sound: ")) << r.err;
+    EXPECT_TRUE(r.err.ends_with("; the game runs silent\n")) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+}
+
+// The house ads of a fresh install without an ad server, as the player sees them: the
+// small banner under the main menu, the large banner at the lower left of a loading screen,
+// the interstitial over everything with its close button after 2 s, which Return clicks.
+TEST_F(WindowProgram, TheHouseAdsShowOverTheInterfaceAndCloseWithTheKeyboard) {
+    const fs::path script = dir_ / "keys.txt";
+    std::ofstream(script) << "3.5 key Return\n4 key Return\n7.7 key Return\n";
+    const char* names[] = {"banner", "mrec", "interstitial", "closable", "after"};
+    const char* times[] = {"3.9", "5.2", "6.0", "7.6", "8.6"};
+    std::vector<std::string> args = {"--seconds", "8.7", "--script", script.string()};
+    for (int i = 0; i < 5; ++i)
+        args.insert(args.end(), {"--screenshot-at", times[i], (dir_ / (std::string(names[i]) + ".png")).string()});
+    const ProgramOutcome r = run(args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    Picture shot[5];
+    for (int i = 0; i < 5; ++i) ASSERT_TRUE(shot[i].load(dir_ / (std::string(names[i]) + ".png"))) << names[i];
+
+    using Rgb = Picture::Rgb;
+    const auto badge = [](Rgb c) { return c.r > 0.85f && c.g > 0.65f && c.g < 0.85f && c.b < 0.2f; };
+    const auto closeOrange = [](Rgb c) { return c.r > 0.8f && c.g > 0.4f && c.g < 0.58f && c.b < 0.22f; };
+    // The ad's backdrop, not the loading screen's black.
+    const auto dark = [](Rgb c) { return c.r < 0.08f && c.g < 0.09f && c.b > 0.04f && c.b < 0.11f; };
+    // The banner at the bottom centre carries its "Ad" badge at its top right corner.
+    EXPECT_GT(shot[0].count(0.6f, 0.9f, 0.67f, 0.94f, badge), 200) << "no banner";
+    // The large banner at the lower left, badge at its top right.
+    EXPECT_GT(shot[1].count(0.27f, 0.52f, 0.32f, 0.58f, badge), 200) << "no large banner";
+    // The interstitial darkens the whole screen, badge at the top left, no close button yet.
+    EXPECT_GT(shot[2].count(0.0f, 0.0f, 1.0f, 0.1f, dark), 50000) << "no interstitial";
+    EXPECT_GT(shot[2].count(0.02f, 0.02f, 0.08f, 0.08f, badge), 300) << "no badge";
+    EXPECT_LT(shot[2].count(0.85f, 0.02f, 0.99f, 0.12f, closeOrange), 100) << "closable too early";
+    EXPECT_GT(shot[3].count(0.85f, 0.02f, 0.99f, 0.12f, closeOrange), 3000) << "no close button";
+    // Return closed it: the loading screen and its large banner are back.
+    EXPECT_LT(shot[4].count(0.0f, 0.0f, 1.0f, 0.1f, dark), 5000) << "still up";
+    EXPECT_GT(shot[4].count(0.27f, 0.52f, 0.32f, 0.58f, badge), 200) << "no large banner";
 }
 
 TEST(WindowlessProgram, ScreenshotsNeedAWindow) {

@@ -13,6 +13,7 @@
 #include "engine/ui/UiSystem.h"
 #include "frontend/CharacterSelection.h"
 #include "frontend/LevelSelection.h"
+#include "frontend/OptionsMenu.h"
 #include "gameplay/GamePlayManager.h"
 #include "gameplay/GameplayScene.h"
 
@@ -100,6 +101,11 @@ INSTANTIATE_TEST_SUITE_P(
                    accept(f);
                    ASSERT_TRUE(f.click("Canvas/ExitButton"));
                }},
+        Screen{"MainMenu", "Canvas/OptionsPanel",
+               [](test::FrontEnd& f) {
+                   accept(f);
+                   ASSERT_TRUE(f.click("Canvas/OptionsButton"));
+               }},
         Screen{"VehicleSelection", "Canvas", nullptr},
         Screen{"VehicleSelection", "Canvas",
                [](test::FrontEnd& f) { f.component<CharacterSelection>().nextCar(); }},
@@ -126,6 +132,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(GamePlayPanels, ArrowsAndTabReachEveryButtonOfPauseFailureAndCompletion) {
     const std::pair<const char*, std::function<void(GamePlayManager&)>> panels[] = {
         {"Scene/Canvas/PausePanel", [](GamePlayManager& g) { g.pauseGame(); }},
+        {"Scene/Canvas/OptionsPanel",
+         [](GamePlayManager& g) {
+             g.pauseGame();
+             g.world().findObjectOfType<OptionsMenu>()->toggleOptions(true);
+         }},
         {"Scene/Canvas/LevelFailPanel", [](GamePlayManager& g) { g.GameOver(); }},
         {"Scene/Canvas/ConfirmPanel", [](GamePlayManager& g) { g.toggleConfirmPanel(true); }},
         {"Scene/Canvas/LevelCompletePanel", [](GamePlayManager& g) { g.LevelComplete(); }},

@@ -113,6 +113,28 @@ TEST_F(OrbitCamTest, HeliCopiesTheRotation) {
                 0.01f);
 }
 
+TEST_F(OrbitCamTest, OrbitPlayerTakesTheActiveHeroAndGoesOnFromWhereTheCameraLooks) {
+    GameObject& resting = world.createObject("Hero2");
+    resting.setTag("Player");
+    resting.setActive(false);
+    GameObject& hero = world.createObject("Hero3");
+    hero.setTag("Player");
+    hero.transform().setPosition({10, 0, 0});
+    camObject.transform().setEulerAngles({-15, 120, 0});  // looking up, as at a wall
+    cam->orbitPlayer();
+    EXPECT_EQ(cam->target.get(), &hero.transform());
+    EXPECT_NEAR(cam->rotationXAxis, -15, 1e-3f);
+    EXPECT_NEAR(cam->rotationYAxis, 120, 1e-3f);
+    world.frame(kDt);
+    EXPECT_NEAR(Vector3::distance(camObject.transform().position(), hero.transform().position()),
+                cam->distance, 1e-3f);
+    EXPECT_NEAR(camObject.transform().eulerAngles().y, 120, 1e-2f);
+    // Nobody tagged "Player": it keeps what it had.
+    hero.setActive(false);
+    cam->orbitPlayer();
+    EXPECT_EQ(cam->target.get(), &hero.transform());
+}
+
 TEST(OrbitCam, ClampAngleWrapsOnceThenClamps) {
     struct Case {
         float angle, expected;

@@ -28,6 +28,8 @@ const char* reason(int status) {
             return "OK";
         case 201:
             return "Created";
+        case 204:
+            return "No Content";
         case 302:
             return "Found";
         case 404:
@@ -96,6 +98,11 @@ std::string HttpTestServer::url(const std::string& pathAndQuery) const {
 void HttpTestServer::route(const std::string& path, Reply reply) {
     std::lock_guard lock(mutex_);
     routes_[path] = std::move(reply);
+}
+
+void HttpTestServer::setHandler(Handler handler) {
+    std::lock_guard lock(mutex_);
+    handler_ = std::move(handler);
 }
 
 void HttpTestServer::release() {
@@ -224,16 +231,23 @@ void HttpTestServer::serve(int fd) {
     Received request;
     if (!readRequest(fd, request, stopping_)) return;
     Reply reply;
+    Handler handler;
     {
         std::lock_guard lock(mutex_);
         const std::string path = request.target.substr(0, request.target.find('?'));
         auto it = routes_.find(path);
         if (it != routes_.end()) {
             reply = it->second;
+        } else if (handler_) {
+            handler = handler_;
         } else {
             reply.status = 404;
             reply.body = "no route " + path;
         }
+    }
+    if (handler) reply = handler(request);
+    {
+        std::lock_guard lock(mutex_);
         received_.push_back(std::move(request));
     }
     changed_.notify_all();

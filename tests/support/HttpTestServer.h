@@ -1,8 +1,9 @@
 #pragma once
 // A small HTTP/1.1 server on 127.0.0.1 and a free port, on plain sockets and threads, for
-// tests of the web layer. Each path gets a canned reply; a reply can also be held until the
-// test releases it, dropped without a word, streamed past any sensible size, or be bytes
-// that are not HTTP. Every connection is closed after one exchange.
+// tests of the web layer. Each path gets a canned reply, or a handler makes one from the
+// request; a reply can also be held until the test releases it, dropped without a word,
+// streamed past any sensible size, or be bytes that are not HTTP. Every connection is
+// closed after one exchange.
 
 #include <atomic>
 #include <condition_variable>
@@ -51,8 +52,11 @@ class HttpTestServer {
 
     int port() const { return port_; }
     std::string url(const std::string& pathAndQuery) const;
-    // Paths without a route get 404.
+    // Paths without a route get the handler's reply, or 404 without one.
     void route(const std::string& path, Reply reply);
+    // Runs on the server's threads, one call per request, with nothing of the server locked.
+    using Handler = std::function<Reply(const Received&)>;
+    void setHandler(Handler handler);
     // Held replies go out, and later ones are not held.
     void release();
 
@@ -86,6 +90,7 @@ class HttpTestServer {
     mutable std::mutex mutex_;
     std::condition_variable changed_;
     std::map<std::string, Reply> routes_;
+    Handler handler_;
     std::vector<Received> received_;
     int hangUps_ = 0;
     std::vector<std::thread> workers_;

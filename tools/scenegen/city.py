@@ -3,16 +3,18 @@
 World axes: +X east, +Y up, +Z north; the ground's top is y = 0.
 """
 
+from . import hotel
 from .common import box_renderer, flat, mix, obj, solid_box, unit, zone
+from .layers import layer
 
 # One character a block, north row first: a digit is the height class of the block's four
 # buildings (storeys of 4 m times 2 to 4, varied per lot), T one tower over the whole
-# block, W the lake, G the park and P an open plaza.
+# block, W the lake, G the park, P an open plaza and H the Grand Hotel (hotel.py).
 CITY_MAP = [
     "36T2G4",
     "528474",
     "2T5P63",
-    "463W52",
+    "46HW52",
     "7P3524",
     "25T364",
 ]
@@ -32,6 +34,9 @@ WATER_COLOUR = "#2f6fa8"
 GRASS_COLOUR = "#4f8f3a"
 PLAZA_COLOUR = "#9a968c"
 
+# Walls and roofs are where the grappling hook catches.
+GRAPPLE = layer("grapple")
+
 ROWS = len(CITY_MAP)
 COLS = len(CITY_MAP[0])
 CITY_HALF = ROWS * BLOCK_PITCH / 2  # from the centre to the middle of an outer street
@@ -42,6 +47,14 @@ def block_centre(row, col):
     x = -CITY_HALF + BLOCK_PITCH * (col + 0.5)
     z = CITY_HALF - BLOCK_PITCH * (row + 0.5)
     return x, z
+
+
+def hotel_centre():
+    """Where the Grand Hotel stands (x, z)."""
+    for r, line in enumerate(CITY_MAP):
+        if "H" in line:
+            return block_centre(r, line.index("H"))
+    raise ValueError("the city map has no Grand Hotel")
 
 
 def street_line(i):
@@ -75,11 +88,13 @@ def city():
                 parts.append(zone("GrassZone", (x, 1, z), (inner, 2, inner), "Grass", id="grass"))
             elif kind == "P":
                 parts.append(flat("Plaza", (x, z), (inner, inner), PLAZA_COLOUR, y=0.02))
+            elif kind == "H":
+                parts += hotel.hotel(x, z)
             elif kind == "T":
                 h = 70 + 40 * unit(name, "tower")
                 parts.append(solid_box("Tower", (x, h / 2, z), (inner - 4, h, inner - 4),
                                        OFFICE_COLOURS[mix(name) % len(OFFICE_COLOURS)],
-                                       surface="Glass"))
+                                       layer=GRAPPLE, surface="Glass"))
             else:
                 storeys = int(kind)
                 offices = storeys >= OFFICE_FROM
@@ -94,7 +109,7 @@ def city():
                     colour = palette[mix(*key) % len(palette)]
                     style = ("Ribbons" if mix(*key, "style") % 3 else "Glass") if offices else "Bays"
                     parts.append(solid_box(f"Building{k + 1}", (cx, h / 2, cz), (w, h, d), colour,
-                                           surface=style))
+                                           layer=GRAPPLE, surface=style))
             blocks.append(obj(name, children=parts))
     children.append(obj("Blocks", children=blocks))
     return obj("City", children=children)
@@ -123,5 +138,8 @@ def streets():
 
 
 def problems():
-    return [f"city map row {row!r} is not {COLS} blocks wide"
-            for row in CITY_MAP if len(row) != COLS]
+    found = [f"city map row {row!r} is not {COLS} blocks wide"
+             for row in CITY_MAP if len(row) != COLS]
+    if sum(row.count("H") for row in CITY_MAP) != 1:
+        found.append("the city map needs one Grand Hotel (H)")
+    return found

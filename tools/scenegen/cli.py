@@ -8,11 +8,11 @@ import sys
 import tempfile
 
 from . import (enemies, frontend, gameplay, gameplay_fixture, level_selection, main_menu,
-               mode_selection, splash, templates, vehicle_selection)
+               mode_selection, options, spiders, splash, templates, vehicle_selection)
 
 # Every module that writes files, once each: files() gives {path under the repository:
 # JSON data}, and problems(), where there is one, the table errors that stop the writing.
-MODULES = [templates, enemies, gameplay, gameplay_fixture, frontend, splash, main_menu,
+MODULES = [templates, enemies, spiders, gameplay, gameplay_fixture, frontend, options, splash, main_menu,
            vehicle_selection, mode_selection, level_selection]
 
 REPOSITORY = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))

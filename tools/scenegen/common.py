@@ -75,14 +75,14 @@ def box_renderer(colour, surface=None):
 
 
 def solid_box(name, centre, size, colour, *, obstacle=True, walkable=False, tag=None, id=None,
-              surface=None):
+              layer=None, surface=None):
     """A static box: collider, drawn shape and navigation input, sized by its scale."""
     comps = [comp("BoxCollider"), box_renderer(colour, surface)]
     if walkable:
         comps.append(comp("NavMeshSource", kind="Walkable"))
     elif obstacle:
         comps.append(comp("NavMeshSource", kind="Obstacle"))
-    return obj(name, id=id, tag=tag, pos=centre, scale=size, components=comps)
+    return obj(name, id=id, tag=tag, layer=layer, pos=centre, scale=size, components=comps)
 
 
 def zone(name, centre, size, tag, *, id=None, active=None):

@@ -277,11 +277,14 @@ TOWNSPERSON_WANDER_NEAR = 90
 
 
 def townsperson(name, colour, wander=10):
-    return ai_character(
+    person = ai_character(
         name, tag="Untagged", layer_name="people", colour=colour, height=1.75, radius=0.35,
         health=TOWNSPERSON_HEALTH,
         brain=comp("GameAICharacter", isPublic=True, fights=False, wanderRadius=wander,
                    walkSpeed=1.2, wanderPause=3, wanderNear=TOWNSPERSON_WANDER_NEAR))
+    # Dressed anew, in one of four bright colours, each time one shows up.
+    person["children"][0]["components"].append(comp("ChangeColor"))
+    return person
 
 
 TEMPLATES[TOWNSPERSON] = townsperson(TOWNSPERSON, TOWNSPEOPLE_COLOURS[0])

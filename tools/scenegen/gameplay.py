@@ -8,7 +8,7 @@ fixture builds too, so that the manager's wiring exists in one place.
 import math
 
 from . import animation as anim
-from . import city, enemies, ui
+from . import city, enemies, hotel, options, spiders, ui
 from .common import comp, obj, ref, scene_path, template, vec, zone
 from .layers import all_but, layer, mask
 from .templates import FIREBALL, GUN_IMPACT, MISSILE
@@ -49,7 +49,8 @@ HIT_VOLUMES = {"HandR": ((0.25, 1.35, 0.9), (0.45, 0.45, 1.0)),
 
 # --------------------------------------------------------------------------------------
 # Career levels: the hero's start (on a street, x, z and heading in degrees, 0 = north)
-# and, for the missions won by reaching a destination, the Finish zone's centre.
+# and, for the missions won by reaching a destination, the Finish zone's centre. Mission 14
+# starts in the street before the Grand Hotel's front, the roof high above him.
 # Level 2's destination lies straight ahead of its start along an empty street, so that
 # walking forward reaches it.
 LEVELS = [
@@ -64,13 +65,17 @@ LEVELS = [
     {"start": (-60, -150, 0)},
     {"start": (120, -90, 270)},
     {"start": (0, 100, 180)},
-    {"start": (-150, 120, 90)},
+    {"start": (-60, -40, 180)},
     {"start": (150, 0, 270)},
-    {"start": (-30, -60, 90)},
-    {"start": (90, 60, 270)},
+    {"start": (-30, -60, 0)},
+    {"start": (84, 60, 270)},
 ]
 LEVEL_COUNT = 15  # what the level setup expects
 FINISH_ZONE_SIZE = (8.0, 4.0, 8.0)
+# A destination shows as a glowing disc on the street that pulses (ScalingObject) between
+# one and two times this size, after shrinking from three at the start.
+MARKER_SIZE = (2.5, 0.05, 2.5)
+MARKER_COLOUR = "#ffd000"
 INTRO_LEVELS = range(9, 16)
 # The intro cut-scene of those levels: its camera flies in on what the hero is about to
 # face (the level's enemies, or the street ahead of the start where it has none yet) until
@@ -93,9 +98,16 @@ DIALOG_BOX = ("top", 0, -220, 1100, 150)
 DIALOG_ALPHA = 0.85
 
 # Enemies of the fighting missions, as many as each mission's kill count asks for and its
-# briefing promises: (kind, x, z, heading); the kinds are the templates of enemies.py. They
-# stand on streets out of reach of their senses from the starting point, so a hero who
-# stays put is left alone. The one roster: the levels and their intro flights read it.
+# briefing promises: (kind, x, z, heading[, more]); the kinds are the templates of
+# enemies.py and spiders.py, and `more` may say how high it stands ("y": on a roof) and the
+# street corners a spider walks round ("route"). They stand out of reach of their senses
+# from the starting point, so a hero who stays put is left alone. The one roster: the
+# levels and their intro flights read it.
+HOTEL_X, HOTEL_Z = city.hotel_centre()
+# Monster spiders walk round the plazas' blocks, where the townspeople are, towards the
+# hero's street.
+SW_PLAZA = [(-60, -60), (-60, -120), (-120, -120), (-120, -60)]  # clockwise from the NE
+NE_PLAZA = [(60, 60), (60, 0), (0, 0), (0, 60)]
 ENEMIES = {
     1: [("Gunman", 60, 12, 180)],
     3: [("Gunman", -60, 5, 0)],
@@ -109,8 +121,18 @@ ENEMIES = {
     # The robot gorilla escaped from the science lab, down the avenue to the south.
     10: [("RobotGorilla", 120, -135, 0)],
     11: [("ArmedGunman", 0, 70, 0), ("ArmedGunman", -4, 66, 0), ("ArmedGunman", 4, 66, 0)],
+    # Two monster spiders round the south-west plaza: one up the avenue towards the hero,
+    # one along the street from the west.
+    12: [("Spider", -60, -84, 0, {"route": [SW_PLAZA[0], *reversed(SW_PLAZA[1:])]}),
+         ("Spider", -100, -60, 90, {"route": SW_PLAZA})],
     13: [("ArmedGunman", 118, 0, 90), ("ArmedGunman", 113, 4, 90),
          ("ArmedGunman", 113, -4, 90), ("ArmedGunman", 108, 0, 90)],
+    # Three robot gorillas on guard on the Grand Hotel's roof.
+    14: [("RobotGorilla", HOTEL_X + dx, HOTEL_Z + dz, heading, {"y": hotel.HEIGHT})
+         for dx, dz, heading in hotel.GORILLA_POSTS],
+    # Six monster spiders in a file along the street from the north-east plaza towards the
+    # hero, each turning round the plaza's block at the crossing before him.
+    15: [("Spider", x, 60, 90, {"route": NE_PLAZA}) for x in (46, 36, 26, 16, 6, -4)],
 }
 # Townspeople (the kit's AI characters, isPublic) walking about the two plazas, whatever
 # the mission: (x, z, colour index).
@@ -172,6 +194,9 @@ PANELS = [
      ]},
 ]
 
+# The pause panel's way to the options screen, above its row of buttons.
+PAUSE_OPTIONS_BOX = ("center", 0, 20, 260, 110)
+
 # Buttons of the playing screen: (object name, label, rect, operation, argument, manager
 # field holding the object, active at start). The power buttons show one per hero.
 HUD_BUTTONS = [
@@ -188,12 +213,20 @@ HUD_BUTTONS = [
      None, True),
     ("ExitCarButton", "Get Out", ("top-right", -30, -200, 200, 110), None, None, "exitCarBtn",
      False),
+    ("GrabButton", "Hook", ("bottom-right", -70, 500, 180, 150), None, None, None, True),
 ]
 # Only one of these shows at a time, so they may share a place.
 SAME_PLACE = {"HadukinButton", "FireFromAboveButton", "MeteoritesButton"}
 # Buttons that press a virtual button: heroes 2 and 3 fire their power with "A", as the
 # contact power reads it (it then locks the button and runs the reload bar).
-TAP_BUTTONS = {"FireFromAboveButton": "A", "MeteoritesButton": "A"}
+# The hook's button shoots the rope where the camera looks.
+TAP_BUTTONS = {"FireFromAboveButton": "A", "MeteoritesButton": "A", "GrabButton": "grab"}
+# The two joysticks share the player's stick: the movement joystick while he walks, the
+# crawl joystick (which says so) while he crawls on a wall, when its showing puts him in
+# his crawling pose. Neither takes a touch from the stick.
+JOYSTICK_BOX = ("bottom-left", 110, 110, 300, 300)
+# Buttons that breathe (ScalingUI): (panel or screen part, button, largest scale, seconds).
+BREATHING = [("LevelCompletePanel", "NextButton", 1.12, 0.6), ("Tutorial", "OkButton", 1.1, 0.8)]
 
 BRIEFING_TEXT = "Reach Your Destination"
 
@@ -268,6 +301,43 @@ def hero_arms(n):
     return [reach, hand, gun]
 
 
+# The grappling hook: reach of its ray, flight and pull speed (metres a second), the crawl's
+# speed factor (and the nudge over the edge: 15 times it times the step), where the rope
+# leaves the hand and where pulled things are brought.
+GRAPPLE_REACH = 150
+GRAPPLE_SPEED = 20
+CRAWL_SPEED = 6
+ROPE_COLOURS = ("#ffd27a", "#ff7a1a")
+
+
+def hero_hook(n):
+    """The grappling hook's parts on hero n and the hook itself: the rope from the hand, the
+    left hand's goal while flying, where pulls end, the flight's fiery trail and the rope's
+    sound."""
+    parts = [
+        obj("Hand", id=f"hand{n}", pos=(0.3, 1.3, 0.7)),
+        obj("LeftHandTarget", id=f"leftHand{n}", pos=(-0.3, 1.7, 1.1)),
+        obj("BringPosition", id=f"bring{n}", pos=(0, 0.1, 2.5)),
+        obj("Rope", id=f"rope{n}",
+            components=[comp("LineRenderer", positions=[[0, 0, 0], [0, 0, 0]], startWidth=0.06,
+                             endWidth=0.035, startColor=ROPE_COLOURS[0],
+                             endColor=ROPE_COLOURS[1], enabled=False)]),
+        obj("GrappleTrail", id=f"trail{n}", active=False, pos=(0, 1, 0),
+            components=[comp("ParticleSystem", duration=1, looping=True, playOnAwake=True,
+                             startLifetime=0.6, startSpeed=0.6, startSize=0.2,
+                             startColor="#ffa040", emissionRate=60, spreadAngle=180)]),
+        obj("GrapplingSound", id=f"grapSound{n}",
+            components=[comp("AudioSource", clip="grappling", loop=True, playOnAwake=False)]),
+    ]
+    hook = comp("GrapplingHook", cam=ref("mainCam"), whatToGrapple=mask("grapple"),
+                maxDistance=GRAPPLE_REACH, speed=GRAPPLE_SPEED, playerRayDistance=CRAWL_SPEED,
+                hand=ref(f"hand{n}"), player=ref(f"hero{n}"), LR=ref(f"rope{n}"),
+                leftHandIK=ref(f"leftHand{n}"), bringPosition=ref(f"bring{n}"),
+                ps=ref(f"trail{n}"), graplingSound=ref(f"grapSound{n}"),
+                moveJoyStick=ref("moveJoyStick"), crawlJoyStick=ref("crawlJoyStick"))
+    return parts, hook
+
+
 def hero_model(row):
     """The hero's looks: a capsule that an animator above it poses as a figure."""
     return obj("Model", pos=(0, 1, 0),
@@ -288,6 +358,7 @@ def hero(index, row):
                 components=[comp("Renderer", shape="Box", color="#ffd000", boundsSize=[0.3, 0.3, 1.2]),
                             comp("MyLookAt", distTxt=ref("distTxt"))])
     model = hero_model(row)
+    hook_parts, hook = hero_hook(n)
     # The capsule's lowest point is the hero's feet, at the object's origin.
     return obj(row["name"], id=f"hero{n}", tag="Player", layer=layer("player"), active=False,
                pos=HERO_SPAWN,
@@ -298,9 +369,11 @@ def hero(index, row):
                            comp("HeroDeath"),
                            comp("Player", gpm=GPM, superPower=template(row["power"])),
                            comp("IKHandling", IKWeight=1, IKTarget=ref(f"handTarget{n}")),
-                           melee(n), comp("LockOn")],
+                           # After the hand target, so a pull's goal holds in the IK pass.
+                           hook, melee(n), comp("LockOn")],
                # The first child is the point the machines aim at.
-               children=[model, flame, spawn, arrow, *hero_arms(n), *hero_fists(n)])
+               children=[model, flame, spawn, arrow, *hero_arms(n), *hero_fists(n),
+                         *hook_parts])
 
 
 def heroes():
@@ -321,10 +394,15 @@ def levels(rows, roster):
             fx, fz = row["finish"]
             children.append(zone("Finish", (fx, FINISH_ZONE_SIZE[1] / 2, fz), FINISH_ZONE_SIZE,
                                  "Finish", id=f"finish{n}"))
-        for k, (kind, gx, gz, heading) in enumerate(roster.get(n, [])):
-            children.append({"template": kind, "name": f"{kind}{k + 1}",
-                             "transform": {"position": vec(gx, 0, gz),
-                                           "rotation": vec(0, heading, 0)}})
+            children.append(marker((fx, 0, fz)))
+        for k, (kind, gx, gz, heading, *more) in enumerate(roster.get(n, [])):
+            more = more[0] if more else {}
+            copy = {"template": kind, "name": f"{kind}{k + 1}",
+                    "transform": {"position": vec(gx, more.get("y", 0), gz),
+                                  "rotation": vec(0, heading, 0)}}
+            if "route" in more:
+                copy["components"] = [spiders.route(more["route"])]
+            children.append(copy)
         if n in INTRO_LEVELS:
             children.append(intro(n))
         items.append(obj(f"Level{n}", id=f"level{n}", active=False, children=children))
@@ -348,15 +426,17 @@ def intro_flight(n):
     """Curves of level n's camera flight (LEVELS and ENEMIES of the real scene)."""
     sx, sz, heading = LEVELS[n - 1]["start"]
     ahead = ENEMIES.get(n, [])
+    fy = 0.0
     if ahead:
         fx = sum(e[1] for e in ahead) / len(ahead)
         fz = sum(e[2] for e in ahead) / len(ahead)
+        fy = sum(e[4].get("y", 0) if len(e) > 4 else 0 for e in ahead) / len(ahead)
     else:
         fx = sx + INTRO_AHEAD * math.sin(math.radians(heading))
         fz = sz + INTRO_AHEAD * math.cos(math.radians(heading))
     # From behind the hero's start, looking past him at the focus.
     bearing = math.degrees(math.atan2(sx - fx, sz - fz))
-    return anim.flight((fx, 1.5, fz), bearing, seconds=PLAY_AT, sweep=INTRO_SWEEP,
+    return anim.flight((fx, fy + 1.5, fz), bearing, seconds=PLAY_AT, sweep=INTRO_SWEEP,
                        radius=INTRO_RADIUS, height=INTRO_HEIGHT)
 
 
@@ -419,8 +499,16 @@ def objectives():
         items.append(obj(f"Objective{i + 1}", id=f"objective{i + 1}", active=False,
                          pos=(x, 0, z),
                          children=[zone("Finish", (0, FINISH_ZONE_SIZE[1] / 2, 0),
-                                        FINISH_ZONE_SIZE, "Finish")]))
+                                        FINISH_ZONE_SIZE, "Finish"), marker((0, 0, 0))]))
     return obj("Objectives", children=items)
+
+
+def marker(at):
+    x, y, z = at
+    return obj("Marker", pos=(x, y + MARKER_SIZE[1] / 2 + 0.02, z), scale=MARKER_SIZE,
+               components=[comp("Renderer", shape="Cylinder", color=MARKER_COLOUR,
+                                properties={"floats": {"_Emission": 0.8}}),
+                           comp("ScalingObject", speed=3)])
 
 
 # ======================================================================================
@@ -448,17 +536,55 @@ def hud():
         # Their keys are the game's controls; the keyboard's focus serves the panels.
         clicks = calls(method, argument)
         if name in TAP_BUTTONS:
+            field = field or name[0].lower() + name[1:]
             clicks = [ui.binding(ref(field), "VirtualButtonTap", "tap")]
         b = ui.button(name, text, box, clicks, id=field, active=None if active else False,
                       navigable=False)
         if name in TAP_BUTTONS:
             b["components"].append(comp("VirtualButtonTap", button=TAP_BUTTONS[name]))
         items.append(b)
+    items += joysticks()
     items.append(obj("ReloadBar", id="loadingBarForBtn", active=False,
                      components=[ui.rect(("bottom-right", -60, 260, 200, 200)),
                                  comp("Image", color=[1, 1, 1, 0.5], fillMethod="Radial360",
                                       fillAmount=0.1, raycastTarget=False)]))
     return obj("HUD", components=[ui.stretch()], children=items)
+
+
+def camera_switch(crawling):
+    """While the hero crawls on a wall the main camera orbits him (dragging turns it) in place
+    of the third-person camera behind him, which comes back when the crawl ends."""
+    cam = ref("mainCam")
+    calls = [ui.binding(cam, "OrbitCam", "orbitPlayer")] if crawling else []
+    return calls + [ui.binding(cam, "OrbitCam", "enabled", crawling),
+                    ui.binding(cam, "ThirdPersonCamera", "enabled", not crawling)]
+
+
+def joysticks():
+    crawl_pose = [ui.binding(ref(f"hero{n}"), "GrapplingHook", "changeAnimBool", 1)
+                  for n in range(1, len(HEROES) + 1)]
+    move = obj("MoveJoystick", id="moveJoyStick", components=[ui.rect(JOYSTICK_BOX)])
+    crawl = obj("CrawlJoystick", id="crawlJoyStick", active=False,
+                components=[ui.rect(JOYSTICK_BOX),
+                            comp("Image", color=[1, 0.6, 0.2, 0.25], raycastTarget=False),
+                            comp("VirtualJoystick", axisX="Mouse X1", axisY="Mouse Y1",
+                                 sourceX="Horizontal", sourceY="Vertical"),
+                            comp("VisibilityBindings", onShow=crawl_pose + camera_switch(True),
+                                 onHide=camera_switch(False))],
+                children=[ui.label("Crawl", 48)])
+    return [move, crawl]
+
+
+def breathe(item):
+    """ScalingUI on the buttons of BREATHING inside `item`."""
+    for part, button, scale, seconds in BREATHING:
+        if item["name"] != part:
+            continue
+        for child in item.get("children", []):
+            if child["name"] == button:
+                child["components"].append(comp("ScalingUI", targetScale=scale,
+                                                 targetTime=seconds))
+    return item
 
 
 def dialog():
@@ -477,7 +603,8 @@ def tutorials():
               components=[ui.rect(("center", 0, 0, 1100, 520)),
                           comp("Image", color=ui.WINDOW_COLOUR)],
               children=[ui.label("Move with the joystick or W A S D. Burn the enemies with your "
-                                 "power and the flame thrower.", 44, "Text",
+                                 "power and the flame thrower. The hook (Q) pulls them in and "
+                                 "carries you up walls.", 44, "Text",
                                  ("center", 0, 60, 1000, 280)),
                         ui.button("OkButton", "Got it", ("center", 0, -170, 260, 110),
                                   calls("hideTutorial"))])
@@ -493,9 +620,10 @@ def tutorials():
 
 def canvas():
     children = [hud(), dialog()]
-    children += tutorials()
-    for row in PANELS[:3]:
-        children.append(ui.panel(row, calls))
+    children += [breathe(t) for t in tutorials()]
+    shown_first = [ui.panel(row, calls) for row in PANELS[:3]]
+    shown_first[0]["children"].append(options.open_button(PAUSE_OPTIONS_BOX))  # the pause panel
+    children += [breathe(p) for p in shown_first]
     # The free-mode message sits on the completion panel's screen and lets clicks through.
     children.append(obj("UnlockPanel2", id="unlockPanel2", active=False,
                         components=[ui.rect(("top", 0, -60, 1000, 120)),
@@ -503,6 +631,7 @@ def canvas():
                         children=[ui.label("Free mode unlocked!", 56)]))
     for row in PANELS[3:]:
         children.append(ui.panel(row, calls))
+    children.append(options.panel())
     children.append(obj("LoadingPanel", id="loadingPanel", active=False,
                         components=[ui.stretch(), comp("Image", color="#000000")],
                         children=[ui.label("Loading...", 72, "Text",
@@ -523,15 +652,17 @@ def screen_fader():
 # Cameras, managers, sound and sky.
 
 def main_camera():
-    # The hero's own third-person camera drives it; the orbit camera and the vehicle
-    # follower are switched on by the parts that need them.
+    # The hero's own third-person camera drives it; the orbit camera (while he crawls on a
+    # wall) and the vehicle follower are switched on by the parts that need them.
     hero1 = ref("hero1")
     return obj("MainCamera", id="mainCam", tag="MainCamera", pos=(0, 6, -10), rot=(20, 0, 0),
                components=[comp("Camera", fieldOfView=60, farClipPlane=1000),
                            comp("AudioListener"),
+                           # Up to 40 degrees up, to aim the hook high on a wall.
                            comp("ThirdPersonCamera", distance=6, height=2,
-                                pitch=15),
-                           comp("OrbitCam", enabled=False, target=hero1, distance=8),
+                                pitch=15, minPitch=-40),
+                           # Its target is the crawling hero (camera_switch).
+                           comp("OrbitCam", enabled=False, distance=8),
                            comp("SmoothFollowCSharp", enabled=False, target=hero1)])
 
 
@@ -609,6 +740,7 @@ def play(level_rows, roster):
     return [
         music(),
         *managers(),
+        options.menu(),
         heroes(),
         levels(level_rows, roster),
         objectives(),
@@ -626,14 +758,16 @@ def scene():
 
 def problems():
     groups = [("HUD", [(b[0], b[2]) for b in HUD_BUTTONS])]
-    groups += [(p["name"], [(b[0], b[2]) for b in p["buttons"]]) for p in PANELS]
+    groups += [(p["name"], [(b[0], b[2]) for b in p["buttons"]] +
+                ([("OptionsButton", PAUSE_OPTIONS_BOX)] if p["name"] == "PausePanel" else []))
+               for p in PANELS]
     found = ui.layout_problems(groups, SAME_PLACE)
     if len(LEVELS) != LEVEL_COUNT:
         found.append(f"{len(LEVELS)} levels; the level setup expects {LEVEL_COUNT}")
     for n, rows in ENEMIES.items():
         for kind, *_ in rows:
-            if kind not in enemies.KILLABLE:
-                found.append(f"level {n}: {kind} is no enemy kind of enemies.py")
+            if kind not in enemies.KILLABLE | spiders.KILLABLE:
+                found.append(f"level {n}: {kind} is no enemy kind of enemies.py or spiders.py")
     if len(OBJECTIVES) < OBJECTIVE_CHOICES:
         found.append(f"{len(OBJECTIVES)} objective points; free mode picks from "
                      f"{OBJECTIVE_CHOICES}")

@@ -8,6 +8,7 @@ LAYERS = {
     "player": 8,         # the hero, and a vehicle while he drives it
     "enemies": 9,        # the enemies' bodies: gunmen, punks, monsters, machines
     "people": 10,        # townspeople
+    "grapple": 11,       # building walls and roofs: the grappling hook's surfaces
 }
 
 

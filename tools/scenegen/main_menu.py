@@ -1,8 +1,8 @@
 """The main menu "MainMenu" (build index 1): play, missions, the store links and the other
-apps, the privacy consent (shown until the player accepts it) and the exit dialog that the
+apps, the options screen, the privacy consent (shown until the player accepts it) and the exit dialog that the
 back key opens."""
 
-from . import frontend, ui
+from . import frontend, options, promotion, ui
 from .common import comp, obj, ref, scene_path
 
 NAME = "MainMenu"
@@ -12,13 +12,15 @@ MARKETING = frontend.caller("marketing", "Marketing")
 
 # The menu: (object name, label, rect, bindings).
 BUTTONS = [
-    ("PlayButton", "Play", ("center", 0, 170, 520, 120), MENU("toVehicleSelection")),
-    ("LevelsButton", "Missions", ("center", 0, 30, 520, 120), MENU("toLevelSelection")),
-    ("RateButton", "Rate Us", ("center", 0, -110, 520, 120), MENU("RateUs")),
-    ("MoreAppsButton", "More Apps", ("center", 0, -250, 520, 120), MENU("MoreApps")),
+    ("PlayButton", "Play", ("center", 0, 190, 520, 110), MENU("toVehicleSelection")),
+    ("LevelsButton", "Missions", ("center", 0, 60, 520, 110), MENU("toLevelSelection")),
+    ("RateButton", "Rate Us", ("center", 0, -70, 520, 110), MENU("RateUs")),
+    ("MoreAppsButton", "More Apps", ("center", 0, -200, 520, 110), MENU("MoreApps")),
+    ("OptionsButton", options.OPEN_LABEL, ("center", 0, -330, 520, 110), options.call("toggleOptions", True)),
     ("PrivacyButton", "Privacy", ("bottom-left", 40, 40, 260, 90),
      PRIVACY("togglePrivacyPanel", True)),
     ("ExitButton", "Exit", ("top-right", -40, -40, 200, 100), MENU("toggleExitScreen", True)),
+    ("OurGamesButton", "Our Games", ("top-left", 40, -40, 260, 100), promotion.opener_bindings()),
 ]
 
 # The developer's other apps: (object name, label, colour, icon sprite, store package), in
@@ -71,6 +73,8 @@ def scene():
     children += apps()
     children.append(ui.panel(PRIVACY_PANEL, PRIVACY))
     children.append(ui.panel(EXIT_PANEL, MENU))
+    children.append(promotion.panel())
+    children.append(options.panel())
     children.append(ui.loading_panel("loadingPanel"))
     return {"name": NAME, "objects": [
         frontend.music(),
@@ -83,6 +87,9 @@ def scene():
         obj("Marketing", id="marketing",
             components=[comp("Marketing", buttons=[ref(f"app{i + 1}") for i in range(len(APPS))],
                              icons=[a[3] for a in APPS], links=[a[4] for a in APPS])]),
+        options.menu(frontend.CLICK_ID),
+        promotion.manager(),
+        promotion.cross_promotion(),
         frontend.canvas(children),
     ]}
 
@@ -91,6 +98,7 @@ def problems():
     groups = [("MainMenu", [(b[0], b[2]) for b in BUTTONS] +
                [(a[0], app_box(i)) for i, a in enumerate(APPS)])]
     groups += [(p["name"], frontend.panel_buttons(p)) for p in (PRIVACY_PANEL, EXIT_PANEL)]
+    groups.append((promotion.PANEL["name"], promotion.buttons()))
     return ui.layout_problems(groups)
 
 

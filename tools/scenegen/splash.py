@@ -2,7 +2,7 @@
 the ad controller comes up; it hands over to the main menu after three seconds."""
 
 from . import animation as anim
-from . import frontend, ui
+from . import frontend, promotion, ui
 from .common import comp, obj, scene_path
 
 NAME = "Splash"
@@ -25,8 +25,12 @@ def scene():
         components=[comp("SplashPanel"), comp("Animator", controller=CONTROLLER)])
     return {"name": NAME, "objects": [
         frontend.music(),
-        # The ad network controller lives from here to the end of the run.
-        obj("AdController", components=[comp("AdCalls")]),
+        # The ad network controller and the cross-promotion live from here to the end of
+        # the run; small banner 1 sits at the bottom (position code 1).
+        obj("AdController", components=[comp("AdCalls", _bannerType="Banner", _bannerPosition1=1,
+                                             _bannerPosition2=0, TestAds=False,
+                                             TwoBanners=False)]),
+        promotion.manager(),
         canvas,
     ]}
 

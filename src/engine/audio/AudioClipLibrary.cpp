@@ -22,6 +22,11 @@ double AudioClipLibrary::length(std::string_view clip) const {
     return it == lengths_.end() ? defaultLength_ : it->second;
 }
 
+AudioGroup AudioClipLibrary::group(std::string_view clip) const {
+    auto it = groups_.find(clip);
+    return it == groups_.end() ? AudioGroup::Effects : it->second;
+}
+
 void AudioClipLibrary::setDefaultLength(double seconds) {
     checkLength("the default clip", seconds);
     defaultLength_ = seconds;

@@ -30,7 +30,8 @@ void AudioMixer::push(Command c) {
 }
 
 void AudioMixer::play(const AudioVoice& v) {
-    Command c{Command::Kind::Play, v.id, bank_->find(v.clip), clampVolume(v.volume), v.pitch, v.loop};
+    Command c{Command::Kind::Play, v.id, bank_->find(v.clip), clampVolume(v.volume), v.pitch, v.loop,
+              v.group};
     if (!c.clip || c.clip->samples.empty()) return;
     push(std::move(c));
 }
@@ -43,6 +44,12 @@ void AudioMixer::setVolume(std::uint64_t id, float volume) {
 
 void AudioMixer::setMasterVolume(float volume) {
     push({Command::Kind::Master, 0, nullptr, clampVolume(volume), 1, false});
+}
+
+void AudioMixer::setGroupVolume(AudioGroup group, float volume) {
+    const int g = static_cast<int>(group);
+    if (g < 0 || g >= kGroups) return;
+    push({Command::Kind::Group, static_cast<std::uint64_t>(g), nullptr, clampVolume(volume), 1, false});
 }
 
 void AudioMixer::apply(Command& c) {
@@ -66,6 +73,7 @@ void AudioMixer::apply(Command& c) {
             v.clip = std::move(c.clip);
             v.gain = v.target = c.volume;
             v.loop = c.loop;
+            v.group = std::clamp(static_cast<int>(c.group), 0, kGroups - 1);
             voices_.push_back(std::move(v));
             break;
         }
@@ -81,6 +89,9 @@ void AudioMixer::apply(Command& c) {
         case Command::Kind::Master:
             masterTarget_ = c.volume;
             break;
+        case Command::Kind::Group:
+            groupTarget_[c.id] = c.volume;
+            break;
     }
 }
 
@@ -92,6 +103,15 @@ void AudioMixer::mix(float* out, int frames) {
         taken_.clear();
     }
     std::fill(out, out + 2 * std::max(0, frames), 0.0f);
+
+    // A group's gain ramps as a voice's does, one step a frame: at frame f it has moved
+    // (f + 1) steps towards its target.
+    float groupStart[kGroups];
+    std::copy(group_, group_ + kGroups, groupStart);
+    const auto groupGain = [&](int g, int f) {
+        return math::moveTowards(groupStart[g], groupTarget_[g], ramp_ * static_cast<float>(f + 1));
+    };
+    for (int g = 0; g < kGroups; ++g) group_[g] = groupGain(g, std::max(0, frames - 1));
 
     for (Voice& v : voices_) {
         const std::vector<float>& s = v.clip->samples;
@@ -107,7 +127,8 @@ void AudioMixer::mix(float* out, int frames) {
             const std::size_t i = static_cast<std::size_t>(v.position);
             const float frac = static_cast<float>(v.position - static_cast<double>(i));
             const float next = i + 1 < s.size() ? s[i + 1] : (v.loop ? s[0] : 0.0f);
-            const float sample = (s[i] + (next - s[i]) * frac) * v.gain;
+            const float sample =
+                (s[i] + (next - s[i]) * frac) * v.gain * groupGain(v.group, f);
             out[2 * f] += sample;
             out[2 * f + 1] += sample;
             v.position += v.step;

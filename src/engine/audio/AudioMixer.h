@@ -4,7 +4,8 @@
 // mix(). Between them is one short lock the game thread takes to queue a command and the
 // audio thread only tries (never waits for): a command it misses is taken at the next
 // buffer, a few milliseconds later, and nothing is lost.
-// Volume changes and stops ramp over a few milliseconds, so they do not click. Pitch
+// Volume changes (of a voice, a group or the master) and stops ramp over a few
+// milliseconds, so they do not click. Pitch
 // changes the playback speed (and so the length, as sources expect); a pitch of 0 holds the
 // voice silent until it is stopped. The sum is clamped to -1..1, so loud moments flatten
 // instead of wrapping round.
@@ -29,6 +30,7 @@ class AudioMixer : public AudioOutput {
     void stop(std::uint64_t voiceId) override;
     void setVolume(std::uint64_t voiceId, float volume) override;
     void setMasterVolume(float volume) override;
+    void setGroupVolume(AudioGroup group, float volume) override;
 
     // Audio thread: `frames` interleaved stereo frames at the bank's rate.
     void mix(float* out, int frames);
@@ -39,11 +41,12 @@ class AudioMixer : public AudioOutput {
 
   private:
     struct Command {
-        enum class Kind { Play, Stop, Volume, Master } kind;
-        std::uint64_t id = 0;
+        enum class Kind { Play, Stop, Volume, Master, Group } kind;
+        std::uint64_t id = 0;  // the group's index for Group
         std::shared_ptr<const AudioClipData> clip;
         float volume = 1, pitch = 1;
         bool loop = false;
+        AudioGroup group = AudioGroup::Effects;
     };
     struct Voice {
         std::uint64_t id = 0;
@@ -51,6 +54,7 @@ class AudioMixer : public AudioOutput {
         double position = 0, step = 1;
         float gain = 0, target = 0;
         bool loop = false, stopping = false;
+        int group = 0;
     };
     void push(Command c);
     void apply(Command& c);
@@ -66,6 +70,7 @@ class AudioMixer : public AudioOutput {
     std::vector<Command> taken_;
     std::vector<Voice> voices_;
     float master_ = 1, masterTarget_ = 1;
+    float group_[kGroups] = {1, 1}, groupTarget_[kGroups] = {1, 1};
     std::atomic<int> playing_{0};
 };
 

@@ -1,6 +1,7 @@
 #pragma once
-// The world's audio: clip lengths, the listener, the master volume and the device output
-// (none when headless). Sources report their voices here and it forwards them.
+// The world's audio: clip lengths and groups, the listener, the master and group volumes
+// and the device output (none when headless). Sources report their voices here and it
+// forwards them, each with its clip's group.
 
 #include <cstdint>
 #include <memory>
@@ -27,6 +28,9 @@ class AudioSystem : public WorldSystem {
     // 0..1, applied by the output on top of every voice.
     float masterVolume() const { return masterVolume_; }
     void setMasterVolume(float volume);
+    // 0..1, the player's volume of music or of effects.
+    float groupVolume(AudioGroup group) const { return groupVolumes_[static_cast<int>(group)]; }
+    void setGroupVolume(AudioGroup group, float volume);
 
     // The enabled listener, or nullptr.
     AudioListener* listener() const { return listener_.get(); }
@@ -45,6 +49,7 @@ class AudioSystem : public WorldSystem {
     AudioClipLibrary clips_;
     std::shared_ptr<AudioOutput> output_;
     float masterVolume_ = 1;
+    float groupVolumes_[AudioOutput::kGroups] = {1, 1};
     Ref<AudioListener> listener_;
     std::uint64_t nextVoice_ = 1;
 };

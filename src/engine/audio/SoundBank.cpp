@@ -276,14 +276,17 @@ struct Recipe {
     double seconds;
     bool loop;
     std::function<void(Track&)> make;
+    AudioGroup group = AudioGroup::Effects;
 };
 
 const std::map<std::string, Recipe, std::less<>>& recipes() {
     static const std::map<std::string, Recipe, std::less<>> table = {
         {"gameplay-music",
-         {16.0, true, [](Track& k) { music(k, 120, {{45, true}, {41, false}, {48, false}, {43, false}}, 2, true, 0.05f); }}},
+         {16.0, true, [](Track& k) { music(k, 120, {{45, true}, {41, false}, {48, false}, {43, false}}, 2, true, 0.05f); },
+          AudioGroup::Music}},
         {"menu-music",
-         {12.0, true, [](Track& k) { music(k, 80, {{50, true}, {46, false}, {41, false}, {48, false}}, 1, false, 0.04f); }}},
+         {12.0, true, [](Track& k) { music(k, 80, {{50, true}, {46, false}, {41, false}, {48, false}}, 1, false, 0.04f); },
+          AudioGroup::Music}},
         {"button-click", {0.08, false, click}},
         {"gunshot", {0.35, false, gunshot}},
         {"missile-launch", {0.8, false, missile}},
@@ -322,8 +325,11 @@ const std::map<std::string, double, std::less<>>& SoundBank::recipeLengths() {
     return lengths;
 }
 
-void SoundBank::describeLengths(AudioClipLibrary& clips) {
-    for (auto& [name, seconds] : recipeLengths()) clips.setLength(name, seconds);
+void SoundBank::describe(AudioClipLibrary& clips) {
+    for (auto& [name, r] : recipes()) {
+        clips.setLength(name, r.seconds);
+        clips.setGroup(name, r.group);
+    }
 }
 
 std::shared_ptr<const AudioClipData> SoundBank::make(std::string_view name, int sampleRate) {

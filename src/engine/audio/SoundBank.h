@@ -30,7 +30,8 @@ class SoundBank {
     // The names with recipes and their lengths in seconds; needs no synthesis, so headless
     // runs give sources the same lengths as windowed ones.
     static const std::map<std::string, double, std::less<>>& recipeLengths();
-    static void describeLengths(AudioClipLibrary& clips);
+    // Every recipe's length and group (the music loops are music, the rest effects).
+    static void describe(AudioClipLibrary& clips);
     // One clip by recipe; an unknown name gets the fallback tone.
     static std::shared_ptr<const AudioClipData> make(std::string_view name, int sampleRate);
 

@@ -51,6 +51,12 @@ std::string addressForLog(std::string_view url) {
     return std::string(url.substr(0, hostStart)) + std::string(url.substr(hostStart + at + 1));
 }
 
+void Application::setDisplayOptions(const DisplayOptions& options) {
+    const bool changed = !(options == display_);
+    display_ = options;
+    if (changed && displayListener_) displayListener_(display_);
+}
+
 bool Application::openUrl(const std::string& url) {
     if (!isWebAddress(url)) {
         Log::warning("refused to open a web address that is not http or https: " + addressForLog(url));

@@ -13,6 +13,14 @@ namespace ember {
 
 enum class ScreenOrientation { LandscapeLeft, LandscapeRight, Portrait, AutoRotation };
 
+// How a windowed run shows the game; a headless run keeps them without effect.
+struct DisplayOptions {
+    bool fullscreen = false;
+    bool vsync = true;
+    bool shadows = false;  // the sun's shadow map, else dark patches under characters
+    bool operator==(const DisplayOptions&) const = default;
+};
+
 class Application {
 public:
     using UrlOpener = std::function<bool(const std::string&)>;
@@ -35,6 +43,14 @@ public:
     ScreenOrientation orientation() const { return orientation_; }
     void setOrientation(ScreenOrientation o) { orientation_ = o; }
 
+    // The game sets them, the window follows: the listener (the windowed run's display) is
+    // called at once with each change.
+    const DisplayOptions& displayOptions() const { return display_; }
+    void setDisplayOptions(const DisplayOptions& options);
+    void setDisplayListener(std::function<void(const DisplayOptions&)> listener) {
+        displayListener_ = std::move(listener);
+    }
+
     // The assets folder (scenes, templates, animations, ...); the scene manager sets it.
     const std::filesystem::path& assetsDir() const { return assetsDir_; }
     void setAssetsDir(std::filesystem::path dir) { assetsDir_ = std::move(dir); }
@@ -47,6 +63,8 @@ private:
     std::vector<std::string> opened_;
     ScreenOrientation orientation_ = ScreenOrientation::LandscapeLeft;
     std::filesystem::path assetsDir_;
+    DisplayOptions display_;
+    std::function<void(const DisplayOptions&)> displayListener_;
 };
 
 bool isWebAddress(std::string_view url);

@@ -39,6 +39,9 @@ public:
     // "A/B/C" of names from the root.
     std::string path() const;
 
+    // Between its removal starting and its end.
+    bool isBeingDestroyed() const { return destroyPending_; }
+
     // Templates are never simulated; copies of them are.
     bool isTemplate() const { return isTemplate_; }
     // Survives scene loads (roots only).

@@ -13,9 +13,18 @@ public:
     double unscaledTimeExact() const { return unscaledTime_; }
     float unscaledDeltaTime() const { return unscaledDeltaTime_; }
     float fixedDeltaTime() const { return fixedDeltaTime_; }
-    float timeScale() const { return timeScale_; }
+    // 0 while the time is held.
+    float timeScale() const { return holds_ > 0 ? 0 : timeScale_; }
     void setTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
     long frameCount() const { return frameCount_; }
+    // An overlay that stops the game (a full-screen ad) holds its time: the scale reads 0
+    // while any hold lasts, and the scale the game sets meanwhile (a pause) is what it
+    // finds afterwards.
+    void hold() { ++holds_; }
+    void release() {
+        if (holds_ > 0) --holds_;
+    }
+    bool held() const { return holds_ > 0; }
     // A long stall counts as at most this much game time.
     float maximumDeltaTime() const { return maximumDeltaTime_; }
 
@@ -30,6 +39,7 @@ private:
     float maximumDeltaTime_ = 1.0f / 3.0f;
     double fixedAccumulator_ = 0;
     long frameCount_ = 0;
+    int holds_ = 0;
     bool inFixedStep_ = false;
 };
 

@@ -58,7 +58,7 @@ void World::frame(double unscaledDelta) {
     time_.unscaledDeltaTime_ = static_cast<float>(unscaledDelta);
     time_.unscaledTime_ += unscaledDelta;
     const double scaled =
-        std::min(unscaledDelta, static_cast<double>(time_.maximumDeltaTime_)) * time_.timeScale_;
+        std::min(unscaledDelta, static_cast<double>(time_.maximumDeltaTime_)) * time_.timeScale();
 
     runSteps(FramePhase::FrameStart, static_cast<float>(scaled));
     runStarts();

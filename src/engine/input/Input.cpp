@@ -37,6 +37,8 @@ std::string keyNames() {
 void Input::settle(ButtonState& b) {
     // A press and a release within one frame still count as down and up in that frame; a
     // release followed by a new press is an up, a down, and held.
+    // A claim lasts until the frame after the release has been hidden.
+    if (b.claimed && !b.held && !b.down && !b.latest) b.claimed = false;
     b.down = b.up = false;
     if (b.presses == 0 && b.releases == 0) return;
     b.down = b.presses > 0 && (!b.held || b.releases > 0);
@@ -80,10 +82,21 @@ float Input::getAxis(std::string_view name) const {
 
 bool Input::getKey(Key key) const {
     const ButtonState& k = keys_[static_cast<int>(key)];
-    return k.held || k.down;
+    return !k.claimed && (k.held || k.down);
 }
-bool Input::getKeyDown(Key key) const { return keys_[static_cast<int>(key)].down; }
-bool Input::getKeyUp(Key key) const { return keys_[static_cast<int>(key)].up; }
+bool Input::getKeyDown(Key key) const {
+    const ButtonState& k = keys_[static_cast<int>(key)];
+    return !k.claimed && k.down;
+}
+bool Input::getKeyUp(Key key) const {
+    const ButtonState& k = keys_[static_cast<int>(key)];
+    return !k.claimed && k.up;
+}
+void Input::claimKey(Key key) {
+    if (key == Key::Unknown) return;
+    ButtonState& k = keys_[static_cast<int>(key)];
+    if (k.held || k.down || k.latest) k.claimed = true;
+}
 
 void Input::pressButton(std::string_view name) {
     auto it = buttons_.find(name);

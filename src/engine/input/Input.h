@@ -76,6 +76,9 @@ public:
     void movePointer(Vector2 position) { pointer_ = position; }
     void pressPointer();
     void releasePointer();
+    // The key's current press belongs to the caller (an overlay that took it): the key reads
+    // as not pressed, without a down or up edge, until it has been released.
+    void claimKey(Key key);
 
     void addSource(std::shared_ptr<InputSource> source) { sources_.push_back(std::move(source)); }
 
@@ -87,6 +90,7 @@ private:
         bool held = false, down = false, up = false;
         int presses = 0, releases = 0;  // reported since the last frame
         bool latest = false;            // what the last report said
+        bool claimed = false;           // this press is someone else's (claimKey)
     };
     static void settle(ButtonState& b);
     const ButtonState* button(std::string_view name) const;

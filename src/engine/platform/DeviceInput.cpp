@@ -25,6 +25,13 @@ bool DeviceInput::openGamepads(std::string& error) {
     return true;
 }
 
+void DeviceInput::setBindings(InputBindings bindings) {
+    keyboardMouse_.releaseAll();
+    bindings_ = std::move(bindings);
+    keyboardMouse_.rebuild();
+    gamepads_.rebuild();
+}
+
 void DeviceInput::setScreen(Vector2 windowSize, Vector2 pixelSize) {
     keyboardMouse_.setScreen(windowSize, pixelSize);
     touch_.setScreen(pixelSize);

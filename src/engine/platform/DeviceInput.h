@@ -8,7 +8,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/platform/Gamepads.h"
-#include "engine/platform/InputBindings.h"
+#include "engine/input/InputBindings.h"
 #include "engine/platform/InputHolds.h"
 #include "engine/platform/KeyboardMouse.h"
 #include "engine/platform/TouchControls.h"
@@ -40,6 +40,10 @@ class DeviceInput : public InputSource {
     void setMenuOpen(std::function<bool()> open) { keyboardMouse_.setMenuOpen(std::move(open)); }
 
     const InputBindings& bindings() const { return bindings_; }
+    // New bindings from the next press on; whatever is held now is let go.
+    void setBindings(InputBindings bindings);
+    // Offered every press first (InputHolds::setCapture).
+    void setCapture(InputHolds::Capture capture) { holds_.setCapture(std::move(capture)); }
     KeyboardMouse& keyboardMouse() { return keyboardMouse_; }
     Gamepads& gamepads() { return gamepads_; }
     TouchControls& touch() { return touch_; }

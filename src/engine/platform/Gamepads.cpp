@@ -23,6 +23,13 @@ std::string controlName(SDL_GameControllerButton b) {
 
 Gamepads::Gamepads(const InputBindings& bindings, InputHolds& holds)
     : bindings_(bindings), holds_(holds) {
+    rebuild();
+}
+
+void Gamepads::rebuild() {
+    for (auto& [id, p] : pads_) holds_.releaseDevice(kDeviceBase + static_cast<std::uint32_t>(id));
+    controlButtons_.clear();
+    controlKeys_.clear();
     for (auto& [name, b] : bindings_.buttons)
         for (auto& c : b.gamepad) controlButtons_[c].push_back(name);
     for (auto& [key, controls] : bindings_.gamepadKeys)
@@ -51,6 +58,7 @@ Gamepads::Pad& Gamepads::pad(std::int32_t instance) { return pads_[instance]; }
 void Gamepads::button(std::int32_t instance, const std::string& control, std::uint32_t code,
                       bool down) {
     const Holder h{kDeviceBase + static_cast<std::uint32_t>(instance), code};
+    if (down && holds_.captured(ControlDevice::Gamepad, control)) return;
     if (auto it = controlButtons_.find(control); it != controlButtons_.end())
         for (auto& b : it->second) down ? holds_.pressButton(b, h) : holds_.releaseButton(b, h);
     if (auto it = controlKeys_.find(control); it != controlKeys_.end())

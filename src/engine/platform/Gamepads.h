@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/InputBindings.h"
+#include "engine/input/InputBindings.h"
 #include "engine/platform/InputHolds.h"
 
 union SDL_Event;
@@ -36,6 +36,8 @@ class Gamepads {
 
     // Closes every pad (before the game-controller layer stops).
     void closeAll();
+    // After the bindings changed: what each control presses. Every pad lets go first.
+    void rebuild();
     int connected() const { return static_cast<int>(pads_.size()); }
     // Stick value after the dead zone; x, y in -1..1 each.
     static std::array<float, 2> deadZoned(float x, float y, float deadZone);

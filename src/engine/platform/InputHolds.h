@@ -6,12 +6,14 @@
 // ends between two frames still counts as down and up.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/input/ControlDevice.h"
 #include "engine/input/Input.h"
 
 namespace ember {
@@ -39,6 +41,14 @@ class InputHolds {
     // Lets go of everything a device holds (unplugged, focus lost).
     void releaseDevice(std::uint32_t device);
 
+    // A press of a control, by its bindings name, before the device acts on it: true when
+    // a capture (an options screen rebinding it) took it, and the device then ignores it.
+    using Capture = std::function<bool(ControlDevice, std::string_view)>;
+    void setCapture(Capture capture) { capture_ = std::move(capture); }
+    bool captured(ControlDevice device, std::string_view control) const {
+        return capture_ && capture_(device, control);
+    }
+
     bool buttonHeld(std::string_view button) const;
     bool keyHeld(Key key) const;
     bool pointerHeld() const { return !pointer_.empty(); }
@@ -60,6 +70,7 @@ class InputHolds {
     std::vector<Edge> edges_;
     Vector2 pointerPosition_;
     bool pointerMoved_ = false;
+    Capture capture_;
 };
 
 }  // namespace ember

@@ -52,6 +52,12 @@ const char* mouseButtonName(int button) {
 
 KeyboardMouse::KeyboardMouse(const InputBindings& bindings, InputHolds& holds)
     : bindings_(bindings), holds_(holds) {
+    rebuild();
+}
+
+void KeyboardMouse::rebuild() {
+    keyButtons_.clear();
+    mouseButtons_.clear();
     for (auto& [name, b] : bindings_.buttons) {
         for (Key k : b.keys) keyButtons_[k].push_back(name);
         for (auto& m : b.mouse) mouseButtons_[m].push_back(name);
@@ -87,7 +93,8 @@ void KeyboardMouse::key(Key k, bool down) {
     const Holder h{kKeyboardDevice, static_cast<std::uint32_t>(k)};
     auto it = keyButtons_.find(k);
     if (down) {
-        if (!keysHeld_.insert(k).second) return;
+        if (keysHeld_.count(k) || holds_.captured(ControlDevice::Keyboard, keyName(k))) return;
+        keysHeld_.insert(k);
         holds_.pressKey(k, h);
         if (it != keyButtons_.end())
             for (auto& b : it->second) holds_.pressButton(b, h);
@@ -109,7 +116,8 @@ void KeyboardMouse::mouseButton(int button, bool down, Vector2 windowPoint) {
     if (!continuousLook_) holds_.movePointer(p);
     auto it = mouseButtons_.find(mouseButtonName(button));
     if (down) {
-        if (!mouseHeld_.insert(button).second) return;
+        if (mouseHeld_.count(button) || holds_.captured(ControlDevice::Mouse, mouseButtonName(button))) return;
+        mouseHeld_.insert(button);
         // A captured cursor points at nothing: the click is for the game alone.
         if (button == SDL_BUTTON_LEFT && !continuousLook_) holds_.pressPointer(h);
         const bool onInterface = !continuousLook_ && overInterface_ && overInterface_(p);

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "engine/math/Vector2.h"
-#include "engine/platform/InputBindings.h"
+#include "engine/input/InputBindings.h"
 #include "engine/platform/InputHolds.h"
 
 union SDL_Event;
@@ -32,6 +32,8 @@ class KeyboardMouse {
     static constexpr int kAxisSource = 1;
 
     KeyboardMouse(const InputBindings& bindings, InputHolds& holds);
+    // After the bindings changed: which key and mouse button presses what.
+    void rebuild();
 
     // True when the event came from the keyboard or the mouse (not a touch posing as one).
     bool handleEvent(const SDL_Event& e);

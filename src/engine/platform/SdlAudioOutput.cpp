@@ -1,10 +1,34 @@
 #include "engine/platform/SdlAudioOutput.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 namespace ember {
+namespace {
+
+// ALSA's library prints its own lines on standard error when there is no sound card,
+// before SDL gets to say so in one; its error handler is reached at run time because SDL
+// loads the library itself, by this name, and the two loads share one copy.
+using AlsaErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+void ignoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+void quietAlsa() {
+    static const bool done = [] {
+        // Kept loaded, so that the handler stays set for SDL's copy.
+        void* lib = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+        if (!lib) return true;  // no ALSA here: SDL will not use it either
+        using SetHandler = int (*)(AlsaErrorHandler);
+        if (auto set = reinterpret_cast<SetHandler>(dlsym(lib, "snd_lib_error_set_handler")))
+            set(&ignoreAlsaError);
+        return true;
+    }();
+    (void)done;
+}
+
+}  // namespace
 
 std::shared_ptr<SdlAudioOutput> SdlAudioOutput::open(std::string& error) {
+    quietAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = std::string("no sound: ") + SDL_GetError();
         return nullptr;

@@ -26,6 +26,7 @@ class SdlAudioOutput : public AudioOutput {
     void stop(std::uint64_t voiceId) override { mixer_->stop(voiceId); }
     void setVolume(std::uint64_t voiceId, float volume) override { mixer_->setVolume(voiceId, volume); }
     void setMasterVolume(float volume) override { mixer_->setMasterVolume(volume); }
+    void setGroupVolume(AudioGroup group, float volume) override { mixer_->setGroupVolume(group, volume); }
 
     const AudioMixer& mixer() const { return *mixer_; }
     // The driver SDL chose ("pulseaudio", "alsa", "disk"...).

@@ -174,7 +174,9 @@ bool TouchControls::handleEvent(const SDL_Event& e) {
         case SDL_FINGERUP: {
             const Vector2 p{e.tfinger.x * screen_.x, (1 - e.tfinger.y) * screen_.y};
             const std::int64_t id = e.tfinger.fingerId;
-            if (e.type == SDL_FINGERDOWN) fingerDown(id, p);
+            if (e.type == SDL_FINGERDOWN) {
+                if (!holds_.captured(ControlDevice::Touch, "")) fingerDown(id, p);
+            }
             else if (e.type == SDL_FINGERMOTION) fingerMove(id, p);
             else fingerUp(id, p);
             return true;

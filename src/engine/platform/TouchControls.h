@@ -22,7 +22,7 @@
 
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
-#include "engine/platform/InputBindings.h"
+#include "engine/input/InputBindings.h"
 #include "engine/platform/InputHolds.h"
 
 union SDL_Event;

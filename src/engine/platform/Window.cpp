@@ -103,6 +103,18 @@ std::unique_ptr<Window> Window::open(const Options& options, std::string& error)
         error = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
         return nullptr;
     }
+    // Only the window systems a display is named for are tried: the Wayland library
+    // complains on the terminal when SDL tries it where it has no compositor.
+    if (!std::getenv("SDL_VIDEODRIVER")) {
+        std::string drivers = std::getenv("DISPLAY") ? "x11" : "";
+        if (std::getenv("WAYLAND_DISPLAY") && std::getenv("XDG_RUNTIME_DIR"))
+            drivers += drivers.empty() ? "wayland" : ",wayland";
+        if (drivers.empty()) {
+            error = "no display (WAYLAND_DISPLAY is set but XDG_RUNTIME_DIR is not)";
+            return nullptr;
+        }
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    }
 #endif
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("no display: ") + SDL_GetError();
@@ -147,12 +159,7 @@ std::unique_ptr<Window> Window::open(const Options& options, std::string& error)
     }
     SDL_GL_MakeCurrent(w->window_, w->context_);
     keepDriversLoaded();
-    // Adaptive vsync where the driver has it, plain vsync otherwise.
-    if (options.vsync) {
-        if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
-    } else {
-        SDL_GL_SetSwapInterval(0);
-    }
+    w->setVsync(options.vsync);
     w->refreshSize();
     return w;
 }
@@ -223,6 +230,15 @@ void Window::setFocused(bool focusedNow, bool minimisedNow) {
     focused_ = focusedNow;
     minimised_ = minimisedNow;
     if (focused() != before && focusListener_) focusListener_(focused());
+}
+
+void Window::setVsync(bool on) {
+    // Adaptive vsync where the driver has it, plain vsync otherwise.
+    if (on) {
+        if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+    } else {
+        SDL_GL_SetSwapInterval(0);
+    }
 }
 
 void Window::setFullscreen(bool on) {

@@ -54,6 +54,7 @@ public:
     // The mouse is over the window (hover looks of the interface).
     bool pointerInside() const { return pointerInside_; }
 
+    void setVsync(bool on);
     void setFullscreen(bool on);
     void toggleFullscreen() { setFullscreen(!fullscreen_); }
     bool isFullscreen() const { return fullscreen_; }

@@ -87,7 +87,7 @@ void UiPainter::paintFocus(const Button& button) {
 void UiPainter::paintTree(const GameObject& o, const Rect& parent, float scale, float sliderFill) {
     if (!o.activeInHierarchy()) return;
     const RectTransform* rt = o.getComponent<RectTransform>();
-    const Rect rect = rt ? rt->rectIn(parent, scale) : parent;
+    const Rect rect = rt ? rt->layout(parent, scale) : parent;
     if (const Slider* s = o.getComponent<Slider>(); s && s->isActiveAndEnabled())
         sliderFill = s->normalizedValue();
     const Button* button = o.getComponent<Button>();

@@ -25,6 +25,16 @@ Rect RectTransform::rectIn(const Rect& parent, float scale) const {
     return {pivotAt.x - size.x * pivot.x, pivotAt.y - size.y * pivot.y, size.x, size.y};
 }
 
+Rect RectTransform::layout(const Rect& parent, float& scale) const {
+    const Rect r = rectIn(parent, scale);
+    const float own = transform().localScale().x;
+    if (own == 1) return r;
+    scale *= own;
+    const Vector2 pivotAt{r.x + r.width * pivot.x, r.y + r.height * pivot.y};
+    const float w = r.width * own, h = r.height * own;
+    return {pivotAt.x - w * pivot.x, pivotAt.y - h * pivot.y, w, h};
+}
+
 std::optional<Rect> RectTransform::rectOf(const GameObject& object) {
     // The chain from the object up to the topmost canvas, then down again.
     std::vector<const GameObject*> chain;
@@ -39,10 +49,10 @@ std::optional<Rect> RectTransform::rectOf(const GameObject& object) {
     }
     if (!root) return std::nullopt;
     Rect rect = root->screenRect();
-    const float scale = root->scaleFactor();
+    float scale = root->scaleFactor();
     for (std::size_t i = rootIndex; i-- > 0;)
         if (const RectTransform* rt = chain[i]->getComponent<RectTransform>())
-            rect = rt->rectIn(rect, scale);
+            rect = rt->layout(rect, scale);
     return rect;
 }
 

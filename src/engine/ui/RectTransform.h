@@ -3,8 +3,9 @@
 // fractions of the parent rectangle; the pivot is a fraction of this one; anchoredPosition
 // moves the pivot away from its anchor point and sizeDelta is the size beyond the anchors'
 // span, both in reference pixels (scaled by the canvas's scale factor). The transform's
-// rotation and scale play no part. An object without a RectTransform below a canvas
-// covers its parent's rectangle.
+// scale (its x, taken as uniform) grows or shrinks the rectangle about its pivot and
+// everything laid out inside it, texts included; its rotation plays no part. An object
+// without a RectTransform below a canvas covers its parent's rectangle.
 
 #include <optional>
 
@@ -25,8 +26,12 @@ class RectTransform : public Component {
     Vector2 anchoredPosition{0, 0};
     Vector2 sizeDelta{100, 100};
 
-    // This rectangle inside the given parent rectangle at the given canvas scale.
+    // This rectangle inside the given parent rectangle at the given canvas scale, before the
+    // transform's scale.
     Rect rectIn(const Rect& parent, float scale) const;
+    // The rectangle as laid out: rectIn, then the transform's scale about the pivot; `scale`
+    // becomes the scale of what lies inside it.
+    Rect layout(const Rect& parent, float& scale) const;
 
     // In screen pixels, through the parents up to the root canvas; empty outside a canvas.
     std::optional<Rect> screenRect() const { return rectOf(gameObject()); }

@@ -24,6 +24,8 @@ const char* kindName(ArgumentKind k) {
 // The object's own operation, which no component type describes.
 constexpr const char* kObject = "GameObject";
 constexpr const char* kSetActive = "SetActive";
+// Every component's switch, unless its type describes a method of that name.
+constexpr const char* kEnabled = "enabled";
 
 }  // namespace
 
@@ -49,6 +51,12 @@ bool UiBinding::invokeWith(const MethodArgument& arg) const {
                      component);
         return false;
     }
+    if (method == kEnabled && !c->type().method(kEnabled)) {
+        const bool* on = std::get_if<bool>(&arg);
+        if (!on) return false;
+        c->setEnabled(*on);
+        return true;
+    }
     return c->callMethod(method, arg);
 }
 
@@ -72,7 +80,8 @@ void readBinding(const nlohmann::json& j, UiBinding& b, ReferenceResolver& r, bo
     if (!onObject && !type)
         throw LoadError("binding: unknown component type \"" + out.component + "\"");
     const MethodInfo* m = type ? type->method(out.method) : nullptr;
-    if (onObject ? out.method != kSetActive : !m)
+    const bool switches = type && !m && out.method == kEnabled;
+    if (onObject ? out.method != kSetActive : !m && !switches)
         throw LoadError("binding: " + out.component + " has no method \"" + out.method + "\"");
 
     if (j["target"].is_null()) throw LoadError("binding: \"target\" must name an object");
@@ -82,9 +91,9 @@ void readBinding(const nlohmann::json& j, UiBinding& b, ReferenceResolver& r, bo
         throw LoadError("binding: object \"" + o->name() + "\" has no " + out.component);
     out.target = o;
 
-    const ArgumentKind want = onObject ? ArgumentKind::Bool
-                              : m->routine ? ArgumentKind::None
-                                           : m->argument;
+    const ArgumentKind want = onObject || switches ? ArgumentKind::Bool
+                              : m->routine         ? ArgumentKind::None
+                                                   : m->argument;
     const std::string where = out.component + "." + out.method;
     bool dynamic = false;
     if (!j.contains("argument") || j["argument"].is_null()) {

@@ -12,6 +12,9 @@
 // The object itself can be shown or hidden without a component of its own:
 //   {"target": {"ref": "lockedPanel"}, "component": "GameObject", "method": "SetActive",
 //    "argument": false}
+// and any component switched on or off (unless its type describes a method "enabled"):
+//   {"target": {"ref": "mainCam"}, "component": "OrbitCam", "method": "enabled",
+//    "argument": true}
 
 #include <optional>
 #include <string>

@@ -25,7 +25,7 @@ bool isTarget(const GameObject& o) {
 void hitInTree(GameObject& o, const Rect& parentRect, float scale, Vector2 p, GameObject*& hit) {
     if (!o.activeInHierarchy()) return;
     const RectTransform* rt = o.getComponent<RectTransform>();
-    const Rect rect = rt ? rt->rectIn(parentRect, scale) : parentRect;
+    const Rect rect = rt ? rt->layout(parentRect, scale) : parentRect;
     if (rect.contains(p) && isTarget(o)) hit = &o;
     for (const Transform* child : o.transform().children())
         hitInTree(child->gameObject(), rect, scale, p, hit);

@@ -93,6 +93,21 @@ TEST_F(Mixer, VolumesScaleAndRampStopsFadeOutQuickly) {
     EXPECT_FLOAT_EQ(run(5)[4], 0);
 }
 
+TEST_F(Mixer, AGroupsVolumeTurnsItsVoicesAloneUpOrDownWhilePlaying) {
+    play(1, "dc", 1, 1, true);  // an effect
+    mixer.play({2, "dc", 0.5f, 1, true, {}, AudioGroup::Music});
+    EXPECT_NEAR(run(10)[9], 0.5f + 0.25f, 1e-6);
+    mixer.setGroupVolume(AudioGroup::Music, 0.2f);
+    mixer.setGroupVolume(AudioGroup::Effects, 0.5f);
+    auto a = run(20);
+    EXPECT_GT(a[0], 0.5f * 0.5f + 0.25f * 0.2f) << "no step at once, which would click";
+    EXPECT_NEAR(a[19], 0.5f * 0.5f + 0.25f * 0.2f, 1e-6);
+    mixer.setGroupVolume(AudioGroup::Music, 0);
+    run(20);
+    mixer.play({3, "dc", 1, 1, false, {}, AudioGroup::Music});
+    EXPECT_NEAR(run(10)[9], 0.25f, 1e-6) << "a new voice of a silenced group is silent too";
+}
+
 TEST_F(Mixer, LoudSumsClampAndTheVoiceLimitDropsTheOldestOneShot) {
     for (std::uint64_t id = 1; id <= 4; ++id) play(id, "dc", 1, 1, id == 1);
     auto a = run(10);
@@ -129,7 +144,7 @@ TEST(SoundBank, EveryRecipeSoundsForItsLengthAndLoopsMeet) {
     LogCapture log;
     auto bank = SoundBank::synthesised(48000);
     AudioClipLibrary clips;
-    SoundBank::describeLengths(clips);
+    SoundBank::describe(clips);
     for (const char* used : {"gameplay-music", "fireball-explosion", "flamethrower", "enemy-death", "gunshot"})
         EXPECT_TRUE(bank->has(used)) << used;
     for (auto& [name, seconds] : SoundBank::recipeLengths()) {

@@ -82,6 +82,7 @@ class RecordingOutput : public AudioOutput {
     void setMasterVolume(float volume) override {
         events.push_back("master " + std::to_string(volume));
     }
+    void setGroupVolume(AudioGroup, float) override {}
 };
 
 TEST_F(Audio, OutputHearsEveryVoiceStartStopAndVolumeChange) {

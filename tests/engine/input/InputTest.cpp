@@ -42,3 +42,38 @@ TEST(Input, ReportsWithinAFrameSettleIntoDownUpAndHeld) {
 
 }  // namespace
 }  // namespace ember
+
+namespace ember {
+namespace {
+
+// A claimed press is nobody else's: hidden while held and as it comes up, and the next
+// press is seen again.
+TEST(Input, AClaimedKeyReadsAsUpUntilItsReleaseHasPassed) {
+    Input in;
+    in.pressKey(Key::Escape);
+    in.beginFrame(0);
+    ASSERT_TRUE(in.getKeyDown(Key::Escape));
+    in.claimKey(Key::Escape);
+    EXPECT_FALSE(in.getKeyDown(Key::Escape));
+    EXPECT_FALSE(in.getKey(Key::Escape));
+    in.beginFrame(0.1);
+    EXPECT_FALSE(in.getKey(Key::Escape)) << "still held";
+    in.releaseKey(Key::Escape);
+    in.beginFrame(0.2);
+    EXPECT_FALSE(in.getKeyUp(Key::Escape)) << "its release is hidden too";
+    in.beginFrame(0.3);
+    in.pressKey(Key::Escape);
+    in.beginFrame(0.4);
+    EXPECT_TRUE(in.getKeyDown(Key::Escape));
+    in.releaseKey(Key::Escape);
+    in.beginFrame(0.5);
+    EXPECT_TRUE(in.getKeyUp(Key::Escape));
+
+    in.claimKey(Key::Return);  // not pressed: nothing to claim
+    in.pressKey(Key::Return);
+    in.beginFrame(0.6);
+    EXPECT_TRUE(in.getKeyDown(Key::Return));
+}
+
+}  // namespace
+}  // namespace ember

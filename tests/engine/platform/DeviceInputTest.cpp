@@ -3,6 +3,8 @@
 
 #include "engine/platform/DeviceInput.h"
 
+#include "engine/input/ControlBindings.h"
+
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -254,6 +256,41 @@ TEST_F(Devices, AGamepadDrivesTheMenusThroughTheirKeys) {
         frame();
         EXPECT_TRUE(input.getKeyUp(key));
     }
+}
+
+// Wired as a windowed run wires them: the devices offer each press to the capture and
+// follow every change of the bindings.
+TEST_F(Devices, ACapturedPressRebindsAndTheNewControlIsUsedAtOnce) {
+    ControlBindings controls;
+    controls.configure(devices->bindings(), {}, devices->bindings());
+    devices->setCapture([&](ControlDevice d, std::string_view c) { return controls.offer(d, c); });
+    controls.onChanged([&](const InputBindings& b) { devices->setBindings(b); });
+
+    controls.capture("Kick", ControlDevice::Keyboard);
+    send(keyEvent(SDL_SCANCODE_T, true));
+    frame();
+    EXPECT_FALSE(input.getKeyDown(Key::T)) << "the press went to the capture only";
+    send(keyEvent(SDL_SCANCODE_T, false));
+    frame();
+    EXPECT_FALSE(input.getKeyUp(Key::T));
+
+    send(keyEvent(SDL_SCANCODE_T, true));
+    frame();
+    EXPECT_TRUE(input.getButtonDown("Kick"));
+    send(keyEvent(SDL_SCANCODE_T, false));
+    send(keyEvent(SDL_SCANCODE_G, true));
+    frame();
+    EXPECT_FALSE(input.getButton("Kick")) << "G no longer kicks";
+    send(keyEvent(SDL_SCANCODE_G, false));
+
+    controls.capture("Kick", ControlDevice::Gamepad);
+    send(padButton(2, SDL_CONTROLLER_BUTTON_Y, true));
+    send(padButton(2, SDL_CONTROLLER_BUTTON_Y, false));
+    frame();
+    EXPECT_FALSE(input.getKeyDown(Key::F)) << "Y's own key is not pressed by the captured press";
+    send(padButton(2, SDL_CONTROLLER_BUTTON_Y, true));
+    frame();
+    EXPECT_TRUE(input.getButtonDown("Kick"));
 }
 
 TEST(GamepadDeadZone, IsRadialAndRescaled) {

@@ -64,13 +64,16 @@ TEST(UiBinding, BadBindingsAreLoadErrorsNamingTheFieldAndTheFault) {
          {{"target", {{"ref", "btn"}}}, {"component", "UiTarget"}, {"method", "ping"}},
          "object \"Btn\" has no UiTarget"},
         {"missing target", {{"component", "UiTarget"}, {"method", "ping"}}, "missing \"target\""},
+        {"a number for the switch",
+         {{"target", gpm}, {"component", "UiTarget"}, {"method", "enabled"}, {"argument", 1}},
+         "UiTarget.enabled takes true or false, got an integer"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         World world;
         try {
-            SceneLoader::loadScene(world, world.system<SceneManager>().templates(), sceneWithBinding(c.binding),
-                                   "menu.json");
+            SceneLoader::loadScene(world, world.system<SceneManager>().templates(),
+                                   sceneWithBinding(c.binding), "menu.json");
             ADD_FAILURE() << "loaded";
         } catch (const LoadError& e) {
             const std::string m = e.what();
@@ -108,6 +111,24 @@ TEST(UiBinding, CopiesOfAMenuCallTheirOwnTarget) {
     EXPECT_TRUE(clickAt(world, {960, 540}));
     EXPECT_EQ(copy.getComponent<test::UiTarget>()->calls, std::vector<std::string>{"pauseGame 7"});
     EXPECT_TRUE(original.getComponent<test::UiTarget>()->calls.empty());
+}
+
+TEST(UiBinding, SwitchesAComponentOffAndOn) {
+    for (bool on : {false, true}) {
+        World world;
+        SceneLoader::loadScene(world, world.system<SceneManager>().templates(),
+                               sceneWithBinding({{"target", {{"ref", "gpm"}}},
+                                                 {"component", "UiTarget"},
+                                                 {"method", "enabled"},
+                                                 {"argument", on}}),
+                               "menu.json");
+        auto* target = world.findObjectOfType<test::UiTarget>();
+        target->setEnabled(!on);
+        world.frame(1.0 / 60);
+        EXPECT_TRUE(clickObject(world, "Canvas/Btn"));
+        EXPECT_EQ(target->enabled(), on);
+        EXPECT_TRUE(target->calls.empty());
+    }
 }
 
 TEST(UiBinding, ATargetDestroyedSinceLoadingIsAWarningNotACrash) {

@@ -4,14 +4,20 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <nlohmann/json.hpp>
+#include <random>
 #include <stdexcept>
 #include <system_error>
+#include <thread>
 
 #include "engine/core/Log.h"
 
@@ -45,6 +51,75 @@ void syncFolder(const fs::path& dir) {
 }
 
 }  // namespace
+
+// Syncs the queue file behind the main thread: a request marks it, the thread syncs once for
+// every request since its last sync. It owns duplicates of the descriptors, so closing or
+// handing over the client's own never pulls one from under a sync. Problems wait in a list
+// for the main thread, the log's only writer.
+struct AnalyticsClient::Syncer {
+    std::mutex mutex;
+    std::condition_variable wake;
+    int fd;                    // duplicate of the queue file's
+    std::vector<int> retired;  // of handed-over files: a last sync, then closed
+    fs::path folder;
+    bool dirty = false;
+    bool folderDirty = false;
+    bool stopping = false;
+    std::vector<std::string> problems;
+    std::thread thread;
+
+    Syncer(int duplicate, fs::path dir) : fd(duplicate), folder(std::move(dir)), thread([this] { run(); }) {}
+    ~Syncer() {
+        {
+            std::lock_guard lock(mutex);
+            stopping = true;
+        }
+        wake.notify_one();
+        thread.join();  // after the last sync asked for
+        if (fd >= 0) ::close(fd);
+    }
+    void request() {
+        {
+            std::lock_guard lock(mutex);
+            dirty = true;
+        }
+        wake.notify_one();
+    }
+    void replace(int duplicate) {
+        {
+            std::lock_guard lock(mutex);
+            if (fd >= 0) retired.push_back(fd);
+            fd = duplicate;
+            folderDirty = true;
+        }
+        wake.notify_one();
+    }
+    std::vector<std::string> takeProblems() {
+        std::lock_guard lock(mutex);
+        return std::exchange(problems, {});
+    }
+    void run() {
+        std::unique_lock lock(mutex);
+        for (;;) {
+            wake.wait(lock, [this] { return stopping || dirty || folderDirty || !retired.empty(); });
+            if (!dirty && !folderDirty && retired.empty()) return;
+            const bool syncFile = std::exchange(dirty, false);
+            const bool syncFolderNames = std::exchange(folderDirty, false);
+            const std::vector<int> old = std::exchange(retired, {});
+            const int current = fd;
+            lock.unlock();
+            std::vector<std::string> found;
+            for (int o : old) {
+                if (::fsync(o) != 0) found.push_back(errorText(errno));
+                ::close(o);
+            }
+            if (syncFile && current >= 0 && ::fsync(current) != 0) found.push_back(errorText(errno));
+            if (syncFolderNames) syncFolder(folder);
+            lock.lock();
+            problems.insert(problems.end(), found.begin(), found.end());
+        }
+    }
+};
 
 std::string_view toString(ProgressionStatus status) {
     switch (status) {
@@ -117,13 +192,63 @@ AnalyticsClient::AnalyticsClient(const fs::path& dataDir)
     }
     if (!existed) syncFolder(dataDir);
     cutIncompleteTail();
+    syncer_ = std::make_unique<Syncer>(::dup(fd_), dataDir);
 }
 
 AnalyticsClient::~AnalyticsClient() {
     if (heldCount_ > 0 && !writeHeld())
         Log::error("analytics: " + std::to_string(heldCount_) +
                    " event(s) could not be written to " + file_.string() + " and are lost");
+    syncer_.reset();  // every line on storage before the file closes
+    reportSyncProblems();
     if (fd_ >= 0) ::close(fd_);
+}
+
+void AnalyticsClient::reportSyncProblems() {
+    if (!syncer_) return;
+    for (const std::string& p : syncer_->takeProblems())
+        Log::error("analytics: cannot sync " + file_.string() + " (" + p + ")");
+}
+
+fs::path AnalyticsClient::handOver() {
+    reportSyncProblems();
+    if (fd_ < 0 || goodSize_ == 0 || !syncer_) return {};
+    using namespace std::chrono;
+    static std::int64_t lastStamp = 0;
+    static const unsigned tag = std::random_device{}();
+    // Later names sort after earlier ones, also within one millisecond.
+    lastStamp = std::max<std::int64_t>(
+        duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count(), lastStamp + 1);
+    char name[80];
+    std::snprintf(name, sizeof name, "%s%013lld-%08x.jsonl", std::string(kSendingPrefix).c_str(),
+                  static_cast<long long>(lastStamp), tag);
+    const fs::path target = file_.parent_path() / name;
+    if (::rename(file_.c_str(), target.c_str()) != 0) {
+        Log::error("analytics: cannot rename " + file_.string() + " for sending (" +
+                   errorText(errno) + ")");
+        return {};
+    }
+    const int old = fd_;
+    fd_ = ::open(file_.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd_ < 0)
+        Log::error("analytics: cannot open " + file_.string() + " (" + errorText(errno) +
+                   "); events are held in memory");
+    goodSize_ = 0;
+    // The handed-over file's last lines and both names reach storage behind the frame.
+    syncer_->replace(fd_ >= 0 ? ::dup(fd_) : -1);
+    ::close(old);
+    return target;
+}
+
+std::vector<fs::path> AnalyticsClient::sendingFiles(const fs::path& dataDir) {
+    std::vector<fs::path> out;
+    std::error_code ec;
+    for (fs::directory_iterator it(dataDir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string n = it->path().filename().string();
+        if (n.starts_with(kSendingPrefix) && n.ends_with(".jsonl")) out.push_back(it->path());
+    }
+    std::sort(out.begin(), out.end());
+    return out;
 }
 
 void AnalyticsClient::cutIncompleteTail() {
@@ -179,8 +304,8 @@ bool AnalyticsClient::writeHeld() {
         }
         done += static_cast<std::size_t>(n);
     }
-    if (::fsync(fd_) != 0)
-        Log::error("analytics: cannot sync " + file_.string() + " (" + errorText(errno) + ")");
+    if (syncer_) syncer_->request();
+    reportSyncProblems();
     goodSize_ += static_cast<std::int64_t>(held_.size());
     held_.clear();
     heldCount_ = 0;

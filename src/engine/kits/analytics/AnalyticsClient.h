@@ -1,8 +1,11 @@
 #pragma once
 // The analytics client: progression, design and ad events and the end of a period of play.
-// Every event is one JSON object a line in <data folder>/analytics.jsonl, written and synced
-// to storage before the call returns, so a crash or power loss loses nothing already
-// reported. The file is the client's queue; a sender drains it.
+// Every event is one JSON object a line in <data folder>/analytics.jsonl, written before the
+// call returns, so a crash of the program loses nothing already reported; a thread of the
+// client syncs it to storage at once behind the frame (a sync costs a frame a millisecond or
+// more), so a power loss can only take the last moment's events. The file is the client's
+// queue. A sender (AnalyticsSender.h) takes the events written so far with handOver(), which
+// renames the file for it and starts a fresh one.
 //
 // Lines, fields in this order ("time" is seconds since the epoch, because the queue may be
 // sent long after the event happened):
@@ -70,6 +73,18 @@ class AnalyticsClient {
     // Events reported but not yet on storage because writing failed; they are written
     // before the next event.
     int heldCount() const { return heldCount_; }
+    // Events have been written to the queue file since it was opened or handed over.
+    bool hasQueued() const { return goodSize_ > 0; }
+
+    // Moves the events written so far aside for a sender: the queue file becomes
+    // analytics.sending-<milliseconds>-<tag>.jsonl in the same folder (names that sort in
+    // the order they were made) and a fresh queue file starts. Returns the new name; empty
+    // when there is nothing to hand over or the rename fails (logged; the events stay).
+    // No sync on the calling thread.
+    std::filesystem::path handOver();
+    static constexpr std::string_view kSendingPrefix = "analytics.sending-";
+    // The handed-over files of a folder, oldest first.
+    static std::vector<std::filesystem::path> sendingFiles(const std::filesystem::path& dataDir);
 
     // Every complete event of a queue file, oldest first. An incomplete last line is
     // skipped; a complete line that is not a JSON object with a "type" text, or a file that
@@ -77,9 +92,11 @@ class AnalyticsClient {
     static std::vector<nlohmann::json> readQueue(const std::filesystem::path& file);
 
   private:
+    struct Syncer;
     void append(const nlohmann::ordered_json& event);
     bool writeHeld();
     void cutIncompleteTail();
+    void reportSyncProblems();
 
     std::filesystem::path file_;
     int fd_ = -1;
@@ -89,6 +106,7 @@ class AnalyticsClient {
     bool keeps_ = false;
     bool warnedUnkept_ = false;
     bool initialized_ = false;
+    std::unique_ptr<Syncer> syncer_;
 };
 
 }  // namespace ember

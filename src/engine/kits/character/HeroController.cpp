@@ -6,6 +6,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/input/FixedKeys.h"
 #include "engine/input/Input.h"
 #include "engine/kits/character/CharacterQueries.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -88,7 +89,7 @@ Vector3 HeroController::desiredPlanarVelocity() {
     Vector2 stick{in.getAxis("Horizontal"), in.getAxis("Vertical")};
     float amount = std::min(1.0f, stick.magnitude());
     running_ = amount > 0 &&
-               (in.getButton("Run") || in.getKey(Key::LeftShift) || amount >= autoRunThreshold);
+               (in.getButton("Run") || in.getKey(fixedKeyOf("Run")) || amount >= autoRunThreshold);
     if (amount <= 0) return Vector3::zero();
 
     Vector3 forward = Vector3::forward();
@@ -188,6 +189,19 @@ void HeroController::face(const Vector3& direction, float dt) {
 void HeroController::update() {
     const float dt = world().time().deltaTime();
     if (dt <= 0) return;
+    if (held) {
+        // Whoever holds him moves him; he starts falling afresh once let go.
+        verticalSpeed_ = 0;
+        grounded_ = running_ = false;
+        velocity_ = Vector3::zero();
+        if (Animator* a = animator()) {
+            a->setFloat("speed", 0);
+            a->setBool("grounded", false);
+            a->setBool("run", false);
+            a->setBool("dead", dead_);
+        }
+        return;
+    }
     Transform& t = transform();
     const Vector3 start = t.position();
     const Capsule c = capsule();
@@ -198,7 +212,7 @@ void HeroController::update() {
     if (!dead_ && acceptsInput && !busy) {
         planarVelocity = desiredPlanarVelocity();
         Input& in = world().system<Input>();
-        if (grounded_ && (in.getButtonDown("Jump") || in.getKeyDown(Key::Space))) {
+        if (grounded_ && (in.getButtonDown("Jump") || in.getKeyDown(fixedKeyOf("Jump")))) {
             verticalSpeed_ = std::sqrt(2 * gravity * std::max(0.0f, jumpHeight));
             grounded_ = false;
             if (Animator* a = animator()) a->setTrigger("jump");

@@ -8,8 +8,8 @@
 // so trigger zones see it walk in. Its origin is at its feet when it adds the capsule; a
 // capsule from data may sit anywhere, the feet are the capsule's lowest point.
 //
-// Input: "Jump" button or the Space key; running while the "Run" button or the left Shift
-// key is held, or while the stick is pushed at least autoRunThreshold far (above 1 turns
+// Input: "Jump" button or its fixed key (FixedKeys.h: Space); running while the "Run"
+// button or its fixed key (left Shift) is held, or while the stick is pushed at least autoRunThreshold far (above 1 turns
 // that off). Animator parameters, on the object or its children: float "speed" (planar
 // speed in metres per second), bools "grounded", "run" and "dead", triggers "jump" and
 // "hit".
@@ -21,6 +21,10 @@
 // The melee system (MeleeCombat) holds him still while he strikes or raises his shield
 // (`busy`), and a raised shield lets only shieldDamageFactor of each blow through. A
 // lock-on (LockOn) makes him face its target (`faceTarget`) whichever way he walks.
+//
+// Something else may hold him (`held`: a rope he flies along, a wall he crawls on): he then
+// neither walks, jumps, falls nor turns, and whatever holds him moves his transform or his
+// body's physics moves.
 
 #include "engine/core/Component.h"
 #include "engine/core/Reflect.h"
@@ -67,6 +71,8 @@ class HeroController : public Component {
     bool shielded = false;
     // Faced instead of the direction of travel while set; not scene data.
     Ref<Transform> faceTarget;
+    // Held where something else puts him (see above); not scene data.
+    bool held = false;
 
     void takeDamage(const DamageRecord& damage);
     // Sets the maximum and fills health up to it (not while dead).

@@ -1,10 +1,13 @@
-#include "engine/platform/InputBindings.h"
+#include "engine/input/InputBindings.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <ctime>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <system_error>
 
 #include "engine/core/JsonFile.h"
 #include "engine/core/TypeInfo.h"
@@ -294,6 +297,82 @@ InputBindings InputBindings::withUserFile(const std::filesystem::path& user,
 InputBindings InputBindings::load(const std::filesystem::path& defaults,
                                   const std::filesystem::path& user, std::string* problem) {
     return fromFile(defaults).withUserFile(user, problem);
+}
+
+namespace {
+
+bool sameButton(const ButtonBinding& a, const ButtonBinding& b) {
+    return a.keys == b.keys && a.mouse == b.mouse && a.gamepad == b.gamepad;
+}
+
+json buttonEntry(const ButtonBinding& b) {
+    json e = json::object();
+    if (!b.keys.empty()) {
+        json keys = json::array();
+        for (Key k : b.keys) keys.push_back(std::string(keyName(k)));
+        e["keys"] = keys;
+    }
+    if (!b.mouse.empty()) e["mouse"] = b.mouse;
+    if (!b.gamepad.empty()) e["gamepad"] = b.gamepad;
+    return e;
+}
+
+std::string timestamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &local);
+    return buf;
+}
+
+}  // namespace
+
+std::string InputBindings::saveButtons(const std::filesystem::path& user,
+                                       const InputBindings& defaults,
+                                       const std::vector<std::string>& names) const {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    json file = json::object();
+    std::string note;
+    if (fs::exists(fs::symlink_status(user, ec))) {
+        try {
+            file = readJsonFile(user);
+            parse(file.dump(), user.string(), defaults);  // the same checks as at start
+        } catch (const LoadError& e) {
+            const fs::path aside = user.string() + ".damaged-" + timestamp();
+            fs::rename(user, aside, ec);
+            if (ec) return user.string() + ": does not read and cannot be moved aside: " + ec.message();
+            file = json::object();
+            note = " (the file that did not read is kept as " + aside.string() + ")";
+        }
+    }
+    json& buttonsJson = file["buttons"];
+    if (!buttonsJson.is_object()) buttonsJson = json::object();
+    for (const std::string& name : names) {
+        auto mine = buttons.find(name);
+        auto standard = defaults.buttons.find(name);
+        if (mine == buttons.end()) continue;
+        if (standard != defaults.buttons.end() && sameButton(mine->second, standard->second))
+            buttonsJson.erase(name);
+        else
+            buttonsJson[name] = buttonEntry(mine->second);
+    }
+    if (buttonsJson.empty()) file.erase("buttons");
+
+    fs::create_directories(user.parent_path(), ec);
+    const fs::path tmp = user.string() + ".tmp";
+    {
+        std::ofstream out(tmp, std::ios::trunc);
+        out << file.dump(2) << '\n';
+        if (!out) return user.string() + ": cannot be written" + note;
+    }
+    fs::rename(tmp, user, ec);
+    if (ec) {
+        fs::remove(tmp, ec);
+        return user.string() + ": cannot be written" + note;
+    }
+    return note.empty() ? "" : user.string() + ": written anew" + note;
 }
 
 InputNames InputBindings::names() const {

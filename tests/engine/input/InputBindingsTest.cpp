@@ -1,4 +1,4 @@
-#include "engine/platform/InputBindings.h"
+#include "engine/input/InputBindings.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -95,6 +95,15 @@ class InputBindings {
     static InputBindings load(const std::filesystem::path& defaults,
                               const std::filesystem::path& user, std::string* problem);
 
+    // Writes the named buttons into the player's file `user`: each gets its entry of these
+    // bindings, or loses its entry where it equals the one of `defaults`. Everything else
+    // the file holds is kept; a file that does not read is first moved aside, never
+    // deleted, as "bindings.json.damaged-<date>". The file is written under a temporary
+    // name and renamed. Empty when all went as expected; otherwise a line naming the file:
+    // it could not be written, or a damaged one was moved aside.
+    std::string saveButtons(const std::filesystem::path& user, const InputBindings& defaults,
+                            const std::vector<std::string>& names) const;
+
     // The virtual buttons and axes bound, which are the ones the game reads.
     InputNames names() const;
 
