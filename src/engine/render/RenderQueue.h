@@ -71,7 +71,8 @@ class RenderQueue {
     std::vector<ShapeInstance> surfaces;
     std::vector<TransparentShape> transparent;  // far first
     std::vector<LineVertex> lineTriangles;      // three vertices a triangle
-    std::vector<ParticleSprite> particles;
+    std::vector<ParticleSprite> particles;  // far first
+    std::vector<ParticleSprite> glowing;    // of glowing systems, drawn adding their light
 
     // Dark patches under characters (off where a shadow map does the work).
     bool blobShadows = true;

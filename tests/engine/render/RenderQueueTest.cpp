@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CharacterPose.h"
+#include "engine/physics/ParticleSystem.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Renderer.h"
 
@@ -136,6 +137,19 @@ TEST_F(Queue, ACapsuleUnderAnAnimatorIsAPosedFigureStandingOnItsFeet) {
     EXPECT_LT(top, 0.6f);
 }
 
+TEST_F(Queue, GlowingParticlesAreKeptApartFromBlendedOnes) {
+    ParticleSystem* fire = world.createObject("Fire").addComponent<ParticleSystem>();
+    ParticleSystem* smoke = world.createObject("Smoke").addComponent<ParticleSystem>();
+    fire->glow = true;
+    for (ParticleSystem* p : {fire, smoke}) {
+        p->transform().setPosition({0, 0, 10});
+        p->emit(3);
+    }
+    queue.collect(world, *cam, 1.0f / 60);
+    EXPECT_EQ(queue.glowing.size(), 3u);
+    EXPECT_EQ(queue.particles.size(), 3u);
+}
+
 TEST_F(Queue, LinesBecomeRibbonsAndParticleSystemsSprites) {
     GameObject& o = world.createObject("Rope");
     LineRenderer* line = o.addComponent<LineRenderer>();
@@ -189,9 +203,14 @@ TEST(CharacterPoseChoice, AHitFlinchesOnceWithoutUsingUpTheTrigger) {
     Animator& a = *world.createObject("Enemy").addComponent<Animator>();
     CharacterPose pose;
     pose.update(a, 0.1f);
+    EXPECT_EQ(pose.hitFlash(), 0.0f);
     a.setTrigger("hit");
-    pose.update(a, 0.1f);
+    pose.update(a, 0.05f);
     EXPECT_EQ(pose.pose(), Pose::Hit);
+    EXPECT_GT(pose.hitFlash(), 0.5f) << "a hit lights the figure up";
+    pose.update(a, 0.15f);
+    EXPECT_EQ(pose.hitFlash(), 0.0f) << "for a moment only";
+    EXPECT_EQ(pose.pose(), Pose::Hit) << "while the flinch goes on";
     for (int i = 0; i < 5; ++i) pose.update(a, 0.1f);
     EXPECT_EQ(pose.pose(), Pose::Idle) << "the flinch is short";
     EXPECT_TRUE(a.getTrigger("hit")) << "left for the game";

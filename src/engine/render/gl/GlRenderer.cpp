@@ -855,9 +855,8 @@ void GlRenderer::drawLines(const RenderQueue& q) {
 }
 
 void GlRenderer::drawParticles(const RenderQueue& q) {
-    if (q.particles.empty()) return;
+    if (q.particles.empty() && q.glowing.empty()) return;
     glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     particles_->use();
@@ -868,9 +867,16 @@ void GlRenderer::drawParticles(const RenderQueue& q) {
     setVec3(*particles_, "uUp", {u.x, u.y, u.z});
     glBindVertexArray(particleVao_);
     glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(q.particles.size() * sizeof(ParticleSprite)),
-                 q.particles.data(), GL_STREAM_DRAW);
-    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(q.particles.size()));
+    const auto draw = [](const std::vector<ParticleSprite>& sprites) {
+        if (sprites.empty()) return;
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sprites.size() * sizeof(ParticleSprite)),
+                     sprites.data(), GL_STREAM_DRAW);
+        glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(sprites.size()));
+    };
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    draw(q.particles);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    draw(q.glowing);
     glEnable(GL_CULL_FACE);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
