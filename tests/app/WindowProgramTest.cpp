@@ -101,6 +101,16 @@ struct Picture {
                 if (test(at(x, y))) ++n;
         return n;
     }
+    // Neighbours across the region's rows that differ by more than `step` in brightness:
+    // a plain wall has its two edges a row, a façade an edge at every window.
+    int edges(float x0, float y0, float x1, float y1, float step) const {
+        const auto light = [](Rgb c) { return c.r + c.g + c.b; };
+        int n = 0;
+        for (int y = static_cast<int>(y0 * height); y < static_cast<int>(y1 * height); ++y)
+            for (int x = static_cast<int>(x0 * width) + 1; x < static_cast<int>(x1 * width); ++x)
+                if (std::abs(light(at(x, y)) - light(at(x - 1, y))) > step) ++n;
+        return n;
+    }
 };
 
 class WindowProgram : public ::testing::Test {
@@ -148,6 +158,10 @@ TEST_F(WindowProgram, ScreenshotShowsTheCityTheHeroAndTheInterface) {
     EXPECT_GT(p.count(0.0f, 0.0f, 1.0f, 0.3f, sky), 500) << "no sky";
     EXPECT_GT(p.count(0.0f, 0.1f, 0.3f, 0.3f, grey), 5000) << "no buildings";
     EXPECT_GT(p.count(0.02f, 0.85f, 0.3f, 0.97f, grey), 15000) << "no ground";
+    // Façades with rows of windows over the streets, the road's markings.
+    EXPECT_GT(p.edges(0.0f, 0.0f, 0.2f, 0.25f, 0.3f), 800) << "plain walls, no windows";
+    EXPECT_GT(p.count(0.25f, 0.48f, 0.75f, 0.58f, white), 3000) << "no zebra crossing ahead";
+    EXPECT_GT(p.count(0.48f, 0.83f, 0.52f, 1.0f, white), 400) << "no centre line under the hero";
     // The hero in the middle of the view, in its red suit.
     EXPECT_GT(p.count(0.42f, 0.45f, 0.58f, 0.8f, suit), 800) << "no hero";
     // The health bar at the top left, full; the power button with its label.

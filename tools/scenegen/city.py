@@ -4,7 +4,7 @@ World axes: +X east, +Y up, +Z north; the ground's top is y = 0.
 """
 
 from . import hotel
-from .common import flat, mix, obj, solid_box, unit, zone
+from .common import box_renderer, flat, mix, obj, solid_box, unit, zone
 from .layers import layer
 
 # One character a block, north row first: a digit is the height class of the block's four
@@ -23,9 +23,11 @@ STREET_WIDTH = 12.0
 SIDEWALK = 2.0
 GROUND_SIZE = 440.0
 LOT_GAP = 4.0
-BUILDING_COLOURS = [
-    "#8c8c94", "#a39482", "#6f7d8c", "#b5a99a", "#7a6a5f", "#94a3a8", "#5f6670", "#c2b8a3",
-]
+# Two districts by height: the old town's brick and stone under four storeys, and the
+# offices' concrete, steel and glass above.
+OLD_TOWN_COLOURS = ["#a0674f", "#b5a99a", "#8f5a46", "#c2b8a3", "#a39482", "#7a6a5f"]
+OFFICE_COLOURS = ["#8c8c94", "#6f7d8c", "#94a3a8", "#5f6670", "#7d8a99", "#a9b3bd"]
+OFFICE_FROM = 5  # height class from which a block is offices
 GROUND_COLOUR = "#5a5a55"
 STREET_COLOUR = "#2e2e33"
 WATER_COLOUR = "#2f6fa8"
@@ -68,16 +70,7 @@ def ground(size, *, navigation=True):
 
 
 def city():
-    children = [ground(GROUND_SIZE)]
-    streets = []
-    length = 2 * CITY_HALF + STREET_WIDTH
-    for i in range(COLS + 1):
-        streets.append(flat(f"Avenue{i + 1}", (street_line(i), 0), (STREET_WIDTH, length),
-                            STREET_COLOUR))
-    for j in range(ROWS + 1):
-        streets.append(flat(f"Street{j + 1}", (0, street_line(j)), (length, STREET_WIDTH),
-                            STREET_COLOUR, y=0.012))
-    children.append(obj("Streets", children=streets))
+    children = [ground(GROUND_SIZE), streets()]
 
     inner = BLOCK_PITCH - STREET_WIDTH - 2 * SIDEWALK
     lot = (inner - LOT_GAP) / 2
@@ -100,10 +93,12 @@ def city():
             elif kind == "T":
                 h = 70 + 40 * unit(name, "tower")
                 parts.append(solid_box("Tower", (x, h / 2, z), (inner - 4, h, inner - 4),
-                                       BUILDING_COLOURS[mix(name) % len(BUILDING_COLOURS)],
-                                       layer=GRAPPLE))
+                                       OFFICE_COLOURS[mix(name) % len(OFFICE_COLOURS)],
+                                       layer=GRAPPLE, surface="Glass"))
             else:
                 storeys = int(kind)
+                offices = storeys >= OFFICE_FROM
+                palette = OFFICE_COLOURS if offices else OLD_TOWN_COLOURS
                 for k, (dx, dz) in enumerate([(-1, -1), (1, -1), (-1, 1), (1, 1)]):
                     key = (name, k)
                     h = 4.0 * storeys * (2 + 2 * unit(*key, "h"))
@@ -111,12 +106,35 @@ def city():
                     d = lot - 3 * unit(*key, "d")
                     cx = x + dx * (lot + LOT_GAP) / 2
                     cz = z + dz * (lot + LOT_GAP) / 2
-                    colour = BUILDING_COLOURS[mix(*key) % len(BUILDING_COLOURS)]
+                    colour = palette[mix(*key) % len(palette)]
+                    style = ("Ribbons" if mix(*key, "style") % 3 else "Glass") if offices else "Bays"
                     parts.append(solid_box(f"Building{k + 1}", (cx, h / 2, cz), (w, h, d), colour,
-                                           layer=GRAPPLE))
+                                           layer=GRAPPLE, surface=style))
             blocks.append(obj(name, children=parts))
     children.append(obj("Blocks", children=blocks))
     return obj("City", children=children)
+
+
+def streets():
+    """Road between every two crossroads, marked along its length and with a zebra crossing
+    at each end; plain asphalt where roads meet."""
+    parts = []
+    road = BLOCK_PITCH - STREET_WIDTH
+    for i in range(COLS + 1):
+        for k in range(ROWS):
+            middle = street_line(k) + BLOCK_PITCH / 2
+            parts.append(flat(f"Avenue{i + 1}Road{k + 1}", (street_line(i), middle),
+                              (STREET_WIDTH, road), STREET_COLOUR, surface="Road"))
+    for j in range(ROWS + 1):
+        for k in range(COLS):
+            middle = street_line(k) + BLOCK_PITCH / 2
+            parts.append(flat(f"Street{j + 1}Road{k + 1}", (middle, street_line(j)),
+                              (road, STREET_WIDTH), STREET_COLOUR, surface="Road"))
+    for i in range(COLS + 1):
+        for j in range(ROWS + 1):
+            parts.append(flat(f"Crossroads{i + 1}{j + 1}", (street_line(i), street_line(j)),
+                              (STREET_WIDTH, STREET_WIDTH), STREET_COLOUR))
+    return obj("Streets", children=parts)
 
 
 def problems():

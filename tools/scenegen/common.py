@@ -66,10 +66,18 @@ def template(name):
     return {"template": name}
 
 
+def box_renderer(colour, surface=None):
+    """A drawn box, with a surface pattern ("Bays", "Road", ...) when given."""
+    fields = {"shape": "Box", "color": colour}
+    if surface:
+        fields["surface"] = surface
+    return comp("Renderer", **fields)
+
+
 def solid_box(name, centre, size, colour, *, obstacle=True, walkable=False, tag=None, id=None,
-              layer=None):
+              layer=None, surface=None):
     """A static box: collider, drawn shape and navigation input, sized by its scale."""
-    comps = [comp("BoxCollider"), comp("Renderer", shape="Box", color=colour)]
+    comps = [comp("BoxCollider"), box_renderer(colour, surface)]
     if walkable:
         comps.append(comp("NavMeshSource", kind="Walkable"))
     elif obstacle:
@@ -83,12 +91,12 @@ def zone(name, centre, size, tag, *, id=None, active=None):
                components=[comp("BoxCollider", isTrigger=True), comp("DestinationPoint")])
 
 
-def flat(name, centre_xz, size_xz, colour, y=0.01, thickness=0.02):
+def flat(name, centre_xz, size_xz, colour, y=0.01, thickness=0.02, surface=None):
     """A drawn patch on the ground (streets, lake surface, lawn); nothing to collide with."""
     x, z = centre_xz
     w, d = size_xz
     return obj(name, pos=(x, y, z), scale=(w, thickness, d),
-               components=[comp("Renderer", shape="Box", color=colour)])
+               components=[box_renderer(colour, surface)])
 
 
 # Deterministic variety: a small integer hash, the same on every machine.

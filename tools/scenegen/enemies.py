@@ -24,18 +24,18 @@ ROBOT_LASER = "RobotLaser"
 ICE_SHARD = "IceShard"
 
 
-def burst(name, count, size, colour, lifetime):
-    """A puff of particles that removes itself (its copier leaves it alone)."""
+def burst(name, count, size, colour, lifetime, glow=True):
+    """A puff of particles that removes itself (its copier leaves it alone); sparks glow."""
     return obj(name, components=[
         comp("ParticleSystem", duration=0.2, looping=False, startLifetime=0.35, startSpeed=4,
-             startSize=size, startColor=colour, emissionRate=0, burstCount=count,
+             startSize=size, startColor=colour, glow=glow, emissionRate=0, burstCount=count,
              spreadAngle=180),
         comp("Lifetime", seconds=lifetime)])
 
 
 TEMPLATES[HIT_SPARK] = burst(HIT_SPARK, 10, 0.18, "#fff3b0", 1)
 TEMPLATES[SPARKS] = burst(SPARKS, 14, 0.12, "#9fe8ff", 1)
-TEMPLATES[ICE_CHIPS] = burst(ICE_CHIPS, 12, 0.2, "#e6f7ff", 1)
+TEMPLATES[ICE_CHIPS] = burst(ICE_CHIPS, 12, 0.2, "#e6f7ff", 1, glow=False)
 
 # The machines' shots and the ice monster's shards fly on their own (the kit's projectile)
 # and pass through the enemies and the townspeople; the hero and the city stop them.

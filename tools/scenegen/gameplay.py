@@ -340,7 +340,8 @@ def hero_hook(n):
         obj("GrappleTrail", id=f"trail{n}", active=False, pos=(0, 1, 0),
             components=[comp("ParticleSystem", duration=1, looping=True, playOnAwake=True,
                              startLifetime=0.6, startSpeed=0.6, startSize=0.2,
-                             startColor="#ffa040", emissionRate=60, spreadAngle=180)]),
+                             startColor="#ffa040", glow=True, emissionRate=60,
+                             spreadAngle=180)]),
         obj("GrapplingSound", id=f"grapSound{n}",
             components=[comp("AudioSource", clip="grappling", loop=True, playOnAwake=False)]),
     ]
@@ -365,7 +366,7 @@ def hero(index, row):
     flame = obj("FlameThrower", id=f"flame{n}", tag="Fire", active=False, pos=(0, 1.3, 0.6),
                 components=[comp("ParticleSystem", duration=1, looping=True, playOnAwake=True,
                                  startLifetime=0.6, startSpeed=14, startSize=0.6,
-                                 startColor="#ff7a1a", emissionRate=60, spreadAngle=12,
+                                 startColor="#ff7a1a", glow=True, emissionRate=60, spreadAngle=12,
                                  collision=True, collisionLayers=all_but("ignoreRaycast"), bounce=0, lifetimeLoss=1),
                             comp("AudioSource", clip="flamethrower", loop=True)])
     spawn = obj("FireballSpawn", id=f"hadukinPos{n}", pos=(0, 1.3, 1.0))

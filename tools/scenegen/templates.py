@@ -19,8 +19,8 @@ FIRE_COLOUR = "#ff8c1a"
 
 def flames(rate, size=0.5, speed=1.0, spread=180, colour="#ffb347", lifetime=0.4):
     return comp("ParticleSystem", duration=1, looping=True, startLifetime=lifetime,
-                startSpeed=speed, startSize=size, startColor=colour, emissionRate=rate,
-                spreadAngle=spread)
+                startSpeed=speed, startSize=size, startColor=colour, glow=True,
+                emissionRate=rate, spreadAngle=spread)
 
 
 def burning_part(name, radius, *, pos=None, direction=None, speed=0.0, colour=FIRE_COLOUR,
@@ -38,7 +38,7 @@ def burning_part(name, radius, *, pos=None, direction=None, speed=0.0, colour=FI
 
 def blast(name, count, size, colour, clip=None):
     comps = [comp("ParticleSystem", duration=0.3, looping=False, startLifetime=0.6,
-                  startSpeed=6, startSize=size, startColor=colour, emissionRate=0,
+                  startSpeed=6, startSize=size, startColor=colour, glow=True, emissionRate=0,
                   burstCount=count, spreadAngle=180)]
     if clip:
         comps.append(comp("AudioSource", clip=clip, playOnAwake=True))

@@ -20,6 +20,7 @@ void ParticleSystem::describe(Reflect<ParticleSystem>& r) {
         .field("startSpeed", &ParticleSystem::startSpeed)
         .field("startSize", &ParticleSystem::startSize)
         .field("startColor", &ParticleSystem::startColor)
+        .field("glow", &ParticleSystem::glow)
         .field("gravityModifier", &ParticleSystem::gravityModifier)
         .field("maxParticles", &ParticleSystem::maxParticles)
         .field("emissionRate", &ParticleSystem::emissionRate)

@@ -42,6 +42,8 @@ class ParticleSystem : public Component {
     float startSpeed = 5;
     float startSize = 1;
     Color startColor = Color::white();
+    // Drawn adding its light to what is behind (fire, sparks), rather than over it (smoke).
+    bool glow = false;
     float gravityModifier = 0;  // times the world's gravity
     int maxParticles = 1000;
     float emissionRate = 10;  // particles per second

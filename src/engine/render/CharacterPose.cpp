@@ -12,6 +12,7 @@ namespace ember {
 namespace {
 
 constexpr float kFlinchSeconds = 0.4f;
+constexpr float kFlashSeconds = 0.15f;  // the first part of a flinch, lit up
 
 // Proportions of a figure one unit tall.
 constexpr float kHipY = 0.5f, kShoulderY = 0.8f, kHipX = 0.06f, kShoulderX = 0.14f;
@@ -44,6 +45,10 @@ float approach(float from, float to, float rate, float dt) {
 }
 
 }  // namespace
+
+float CharacterPose::hitFlash() const {
+    return std::clamp((flinch_ - (kFlinchSeconds - kFlashSeconds)) / kFlashSeconds, 0.0f, 1.0f);
+}
 
 Pose CharacterPose::choose(const Animator& a, bool flinching, float groundSpeed) {
     if (a.getBool("dead") || a.getBool("isDead") || a.getTrigger("isDead")) return Pose::Dead;

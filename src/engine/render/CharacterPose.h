@@ -50,6 +50,8 @@ class CharacterPose {
     // how fast the figure moves over the ground, metres a second.
     const std::vector<BodyPart>& update(const Animator& animator, float dt, float groundSpeed = 0);
     Pose pose() const { return pose_; }
+    // 1 as a hit lands, fading to 0 within a few frames: how much the figure flashes.
+    float hitFlash() const;
     const Angles& angles() const { return current_; }
 
     // What the parameters ask for, given whether a flinch is still running.

@@ -56,10 +56,14 @@ void RenderQueue::addCharacter(const Renderer& r, const Animator& animator, floa
     const Vector3 feet = r.boundsCenter - Vector3{0, r.boundsSize.y * 0.5f, 0};
     const Matrix4 figure = Matrix4::trs(t.position() + q * Vector3::scale(s, feet), q,
                                         s * r.boundsSize.y);
-    const float emission = r.getFloat("_Emission");
-    for (const BodyPart& p : parts)
-        addShape(p.shape, {figure * p.transform, CharacterPose::toneColor(r.color, p.tone),
-                           emission});
+    // A hit lights the whole figure up for a moment, so that it reads at any distance.
+    const float flash = slot.pose.hitFlash();
+    const float emission = std::max(r.getFloat("_Emission"), flash * 0.8f);
+    for (const BodyPart& p : parts) {
+        Color c = CharacterPose::toneColor(r.color, p.tone);
+        if (flash > 0) c = Color::lerp(c, Color{1, 0.95f, 0.85f, c.a}, flash * 0.7f);
+        addShape(p.shape, {figure * p.transform, c, emission});
+    }
     // A dark patch on the ground under the feet shows where the figure stands, far
     // cheaper than a shadow map on software drawing.
     if (blobShadows) {
@@ -108,9 +112,10 @@ void RenderQueue::addParticles(World& world) {
             // Puffs grow and fade as they age.
             Color c = ps->startColor;
             c.a *= life;
-            particles.push_back({p.position, ps->startSize * (1.5f - 0.5f * life), c});
+            (ps->glow ? glowing : particles).push_back({p.position, ps->startSize * (1.5f - 0.5f * life), c});
         }
     }
+    // Added light needs no order; what is blended over does, far first.
     std::sort(particles.begin(), particles.end(),
               [this](const ParticleSprite& a, const ParticleSprite& b) {
                   return (a.position - cameraPosition).sqrMagnitude() >
@@ -121,9 +126,11 @@ void RenderQueue::addParticles(World& world) {
 void RenderQueue::collect(World& world, const Camera& camera, float dt) {
     ++collectCount_;
     for (auto& list : opaque) list.clear();
+    surfaces.clear();
     transparent.clear();
     lineTriangles.clear();
     particles.clear();
+    glowing.clear();
     renderersSeen = renderersCulled = characters = 0;
 
     view = camera.viewMatrix();
@@ -157,14 +164,19 @@ void RenderQueue::collect(World& world, const Camera& camera, float dt) {
                 addCharacter(*r, *a, dt);
                 continue;
             }
+        if (r->surface != SurfacePattern::Plain && r->shape == RenderShape::Box && r->color.a >= 0.999f) {
+            surfaces.push_back({shapeMatrix(*r), r->color, 0, static_cast<float>(r->surface)});
+            continue;
+        }
         addShape(r->shape, {shapeMatrix(*r), r->color, r->getFloat("_Emission")});
     }
     // Near first, so that hidden fragments fail the depth test before they are shaded.
-    for (auto& list : opaque)
-        std::sort(list.begin(), list.end(), [this](const ShapeInstance& a, const ShapeInstance& b) {
-            return (a.model.translation() - cameraPosition).sqrMagnitude() <
-                   (b.model.translation() - cameraPosition).sqrMagnitude();
-        });
+    const auto nearFirst = [this](const ShapeInstance& a, const ShapeInstance& b) {
+        return (a.model.translation() - cameraPosition).sqrMagnitude() <
+               (b.model.translation() - cameraPosition).sqrMagnitude();
+    };
+    for (auto& list : opaque) std::sort(list.begin(), list.end(), nearFirst);
+    std::sort(surfaces.begin(), surfaces.end(), nearFirst);
     std::sort(transparent.begin(), transparent.end(),
               [](const TransparentShape& a, const TransparentShape& b) {
                   return a.distance > b.distance;

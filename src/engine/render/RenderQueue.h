@@ -26,6 +26,7 @@ struct ShapeInstance {
     Matrix4 model;
     Color color;
     float emission = 0;  // 0 lit, 1 shows its colour unlit (glowing things)
+    float surface = 0;   // a SurfacePattern, for the boxes of `surfaces`
 };
 
 struct TransparentShape {
@@ -65,9 +66,13 @@ class RenderQueue {
     float fogDensity = 0;  // exponential-squared fog per metre
 
     std::array<std::vector<ShapeInstance>, kRenderShapeCount> opaque;
+    // Opaque boxes with a surface pattern, near first; drawn by a program of their own so
+    // that plain boxes pay nothing for it.
+    std::vector<ShapeInstance> surfaces;
     std::vector<TransparentShape> transparent;  // far first
     std::vector<LineVertex> lineTriangles;      // three vertices a triangle
-    std::vector<ParticleSprite> particles;
+    std::vector<ParticleSprite> particles;  // far first
+    std::vector<ParticleSprite> glowing;    // of glowing systems, drawn adding their light
 
     // Dark patches under characters (off where a shadow map does the work).
     bool blobShadows = true;

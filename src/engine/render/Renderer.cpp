@@ -16,7 +16,8 @@ void Renderer::describe(Reflect<Renderer>& r) {
         .field("color", &Renderer::color)
         .field("boundsCenter", &Renderer::boundsCenter)
         .field("boundsSize", &Renderer::boundsSize)
-        .field("properties", &Renderer::properties);
+        .field("properties", &Renderer::properties)
+        .field("surface", &Renderer::surface);
 }
 
 void Renderer::setColor(std::string_view name, const Color& value) {

@@ -26,6 +26,17 @@ constexpr EnumNames<RenderShape, 5> enumNames(RenderShape) {
               {S::Plane, "Plane"}}}};
 }
 
+// What a box's faces show besides its colour, drawn from the box's size in metres so that
+// a pattern never stretches: façades of 4 m storeys over a shop-front ground floor, with
+// windows in bays (Bays), in bands across the face (Ribbons) or glass over the whole face
+// between mullions (Glass), and a flat roof with a parapet; a road's asphalt with lane
+// lines along its long axis and zebra crossings at both ends (Road). Other shapes ignore it.
+enum class SurfacePattern { Plain, Bays, Ribbons, Glass, Road };
+constexpr EnumNames<SurfacePattern, 5> enumNames(SurfacePattern) {
+    using P = SurfacePattern;
+    return {{{{P::Plain, "Plain"}, {P::Bays, "Bays"}, {P::Ribbons, "Ribbons"}, {P::Glass, "Glass"}, {P::Road, "Road"}}}};
+}
+
 class Renderer : public Component {
     EMBER_COMPONENT(Renderer, Component)
 
@@ -36,6 +47,7 @@ class Renderer : public Component {
     Vector3 boundsCenter = Vector3::zero();
     Vector3 boundsSize = Vector3::one();
     Material properties;
+    SurfacePattern surface = SurfacePattern::Plain;
 
     // The material interface: "_Color" reads and writes `color`.
     void setColor(std::string_view name, const Color& value);

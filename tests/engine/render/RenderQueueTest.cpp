@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CharacterPose.h"
+#include "engine/physics/ParticleSystem.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Renderer.h"
 
@@ -73,6 +74,22 @@ TEST_F(Queue, SeeThroughShapesAreDrawnFarFirstAfterTheRest) {
     EXPECT_GT(queue.transparent[0].distance, queue.transparent[1].distance);
 }
 
+TEST_F(Queue, PatternedBoxesAreDrawnApartAndOnlyBoxesThatAreOpaque) {
+    shape(RenderShape::Box, {0, 0, 30}).surface = SurfacePattern::Bays;
+    shape(RenderShape::Box, {0, 0, 10}).surface = SurfacePattern::Road;
+    shape(RenderShape::Box, {0, 0, 20});
+    shape(RenderShape::Sphere, {0, 0, 20}).surface = SurfacePattern::Glass;  // not a box: plain
+    shape(RenderShape::Box, {0, 0, 15}, {1, 1, 1, 0.5f}).surface = SurfacePattern::Glass;  // see-through
+    frame();
+    ASSERT_EQ(queue.surfaces.size(), 2u);
+    EXPECT_FLOAT_EQ(queue.surfaces[0].model.translation().z, 10);  // near first
+    EXPECT_EQ(queue.surfaces[0].surface, static_cast<float>(SurfacePattern::Road));
+    EXPECT_EQ(queue.surfaces[1].surface, static_cast<float>(SurfacePattern::Bays));
+    EXPECT_EQ(queue.shapes(RenderShape::Box).size(), 1u);
+    EXPECT_EQ(queue.shapes(RenderShape::Sphere).size(), 1u);
+    EXPECT_EQ(queue.transparent.size(), 1u);
+}
+
 TEST_F(Queue, ShapesFillTheirBoundsScaledByTheirObject) {
     Renderer& r = shape(RenderShape::Box, {0, 0, 20});
     r.transform().setLocalScale({2, 3, 4});
@@ -118,6 +135,19 @@ TEST_F(Queue, ACapsuleUnderAnAnimatorIsAPosedFigureStandingOnItsFeet) {
     for (const auto& list : queue.opaque)
         for (const ShapeInstance& i : list) top = std::max(top, i.model.translation().y);
     EXPECT_LT(top, 0.6f);
+}
+
+TEST_F(Queue, GlowingParticlesAreKeptApartFromBlendedOnes) {
+    ParticleSystem* fire = world.createObject("Fire").addComponent<ParticleSystem>();
+    ParticleSystem* smoke = world.createObject("Smoke").addComponent<ParticleSystem>();
+    fire->glow = true;
+    for (ParticleSystem* p : {fire, smoke}) {
+        p->transform().setPosition({0, 0, 10});
+        p->emit(3);
+    }
+    queue.collect(world, *cam, 1.0f / 60);
+    EXPECT_EQ(queue.glowing.size(), 3u);
+    EXPECT_EQ(queue.particles.size(), 3u);
 }
 
 TEST_F(Queue, LinesBecomeRibbonsAndParticleSystemsSprites) {
@@ -173,9 +203,14 @@ TEST(CharacterPoseChoice, AHitFlinchesOnceWithoutUsingUpTheTrigger) {
     Animator& a = *world.createObject("Enemy").addComponent<Animator>();
     CharacterPose pose;
     pose.update(a, 0.1f);
+    EXPECT_EQ(pose.hitFlash(), 0.0f);
     a.setTrigger("hit");
-    pose.update(a, 0.1f);
+    pose.update(a, 0.05f);
     EXPECT_EQ(pose.pose(), Pose::Hit);
+    EXPECT_GT(pose.hitFlash(), 0.5f) << "a hit lights the figure up";
+    pose.update(a, 0.15f);
+    EXPECT_EQ(pose.hitFlash(), 0.0f) << "for a moment only";
+    EXPECT_EQ(pose.pose(), Pose::Hit) << "while the flinch goes on";
     for (int i = 0; i < 5; ++i) pose.update(a, 0.1f);
     EXPECT_EQ(pose.pose(), Pose::Idle) << "the flinch is short";
     EXPECT_TRUE(a.getTrigger("hit")) << "left for the game";

@@ -29,6 +29,14 @@ const Vector3 kSun = Vector3{-0.35f, 0.8f, -0.5f}.normalized();
 // dim it where the shadow map says. Without the last two an opaque box interpolates the
 // camera vector alone and does no more per pixel than the fog.
 const char* kShapeVertex = R"(
+#if defined(SURFACES) && SURFACES == 1
+const float kBay = 3.2;  // metres a window bay at least
+#elif defined(SURFACES) && SURFACES == 2
+const float kBay = 1.6;
+#else
+const float kBay = 1.5;
+#endif
+const float kStorey = 4.0, kCoping = 0.7;  // metres
 #ifdef FLAT_FACES
 #define FACE flat
 #else
@@ -45,7 +53,8 @@ uniform vec3 uSun;
 uniform vec3 uSkyAmbient;
 uniform vec3 uGroundAmbient;
 out vec3 vFromCamera;
-// Lit, or with SHADOWS the part the sun does not light.
+// Lit, or with SHADOWS the part the sun does not light. With SURFACES the light alone: the
+// colour is worked out per pixel from the pattern.
 #ifdef SEE_THROUGH
 FACE out vec4 vColor;
 #else
@@ -56,6 +65,13 @@ uniform mat4 uLightViewProj;
 FACE out vec3 vSunLit;
 out vec4 vLight;
 #endif
+#ifdef SURFACES
+// What the pattern needs, worked out per corner so that a pixel does as little as it can.
+out vec2 vOnFace;     // façades: metres across the face and up from its foot; roads: along, across
+flat out vec4 vFace;  // façades: bays a metre, storeys under the coping, coping's foot, variety
+                      // roads: half length, half width
+flat out vec3 vBase;  // the box's colour
+#endif
 void main() {
     vec4 world = aModel * vec4(aPosition, 1.0);
     vFromCamera = world.xyz - uCamera;
@@ -64,8 +80,31 @@ void main() {
     float lit = max(dot(n, uSun), 0.0);
     vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
     float glow = clamp(aEmission, 0.0, 1.0);
-    vec3 sunLit = aColor.rgb * vec3(1.0, 0.96, 0.88) * lit * (1.0 - glow);
-    vec3 c = aColor.rgb * mix(ambient, vec3(1.0), glow);
+#ifdef SURFACES
+    vec3 s = vec3(length(aModel[0].xyz), length(aModel[1].xyz), length(aModel[2].xyz));
+    vec3 p = aPosition * s;
+    vBase = aColor.rgb;
+    vec3 albedo = vec3(1.0);
+#if SURFACES == 4
+    bool alongX = s.x > s.z;
+    vOnFace = alongX ? p.xz : p.zx;
+    vFace = vec4(0.5 * max(s.x, s.z), 0.5 * min(s.x, s.z), 0.0, 0.0);
+#else
+    bool facesX = abs(aNormal.x) > 0.5;
+    float width = facesX ? s.z : s.x;
+    float storeys = floor((s.y - kCoping) / kStorey);
+    float variety = fract(dot(aModel[3].xz, vec2(0.0713, 0.0391)));
+    // Roofs are darker and have no windows: their pixels sit below the ground floor.
+    bool roof = abs(aNormal.y) > 0.5;
+    vOnFace = roof ? vec2(0.0, -1.0) : vec2((facesX ? p.z : p.x) + 0.5 * width, p.y + 0.5 * s.y);
+    if (roof) albedo = vec3(0.55);
+    vFace = vec4(max(1.0, floor(width / kBay)) / width, storeys, s.y - kCoping, variety);
+#endif
+#else
+    vec3 albedo = aColor.rgb;
+#endif
+    vec3 sunLit = albedo * vec3(1.0, 0.96, 0.88) * lit * (1.0 - glow);
+    vec3 c = albedo * mix(ambient, vec3(1.0), glow);
 #ifdef SHADOWS
     vSunLit = sunLit;
     vLight = uLightViewProj * world;
@@ -81,6 +120,56 @@ void main() {
 }
 )";
 
+// The patterns of SurfacePattern, as the albedo of a pixel of a face: storeys of 4 m and
+// windows sized to divide the face evenly, so that every face ends on a whole bay. SURFACES
+// is the pattern's number: one program each, because the software rasteriser runs every
+// branch a pixel could take, and a pixel of one pattern should pay for that one alone.
+const char* kSurfaces = R"(
+#ifdef SURFACES
+in vec2 vOnFace;
+flat in vec4 vFace;
+flat in vec3 vBase;
+uniform vec3 uFogColor;
+const float kStorey = 4.0;
+// 1 where from <= x < to.
+float band(float x, float from, float to) { return step(from, x) - step(to, x); }
+#if SURFACES == 4
+vec3 surfaceAlbedo() {
+    // Lane lines along the road and zebra crossings in the last metres of either end.
+    float a = abs(vOnFace.y), end = vFace.x - abs(vOnFace.x), halfWidth = vFace.y;
+    float paint = band(a, halfWidth - 0.55, halfWidth - 0.4)
+                + step(a, 0.08) * step(fract(vOnFace.x * (1.0 / 6.0)), 0.5) * step(4.5, end)
+                + band(end, 0.8, 3.8) * step(fract(a * (1.0 / 1.2)), 0.55) * step(a, halfWidth - 0.7);
+    vec3 c = mix(vBase, vec3(0.85, 0.85, 0.8), min(paint, 1.0));
+    return a > halfWidth - 0.25 ? vec3(0.62, 0.62, 0.6) : c;  // the kerb
+}
+#else
+vec3 surfaceAlbedo() {
+    float u = vOnFace.x * vFace.x, v = vOnFace.y * (1.0 / kStorey);
+    float storey = floor(v), fu = fract(u), fv = v - storey;
+    // The ground floor's shop fronts are wide and tall, under a band of colour.
+    bool shop = storey < 1.0;
+#if SURFACES == 1
+    float inWindow = shop ? band(fract(u * 0.5), 0.08, 0.92) * step(fv, 0.72)
+                          : band(fu, 0.22, 0.78) * band(fv, 0.3, 0.82);
+#elif SURFACES == 2
+    float inWindow = shop ? step(0.06, fu) * step(fv, 0.72) : step(0.06, fu) * band(fv, 0.35, 0.85);
+#else
+    float inWindow = step(0.05, fu) * (shop ? step(fv, 0.72) : step(0.04, fv));
+#endif
+    inWindow *= step(0.0, storey) * step(storey, vFace.y - 0.5);
+    // Panes a little lighter or darker each, by a cheap hash of the window's place.
+    float shade = fract((floor(u) * 0.618 + storey * 0.382 + vFace.w) * 7.13);
+    vec3 glass = (vec3(0.10, 0.13, 0.18) + uFogColor * 0.3) * (0.8 + 0.5 * shade);
+    vec3 c = mix(vBase, glass, inWindow);
+    vec3 awning = vFace.w < 0.5 ? vec3(0.75, 0.2, 0.15) : vec3(0.15, 0.45, 0.7);
+    c = shop && fv >= 0.78 && fv < 0.9 ? awning : c;
+    return vOnFace.y >= vFace.z ? vBase * 1.12 : c;  // the coping
+}
+#endif
+#endif
+)";
+
 const char* kShapeFragment = R"(
 #ifdef FLAT_FACES
 #define FACE flat
@@ -93,7 +182,9 @@ FACE in vec4 vColor;
 #else
 FACE in vec3 vColor;
 #endif
+#ifndef SURFACES
 uniform vec3 uFogColor;
+#endif
 uniform float uFogDensity;
 #ifdef SHADOWS
 FACE in vec3 vSunLit;
@@ -110,8 +201,12 @@ void main() {
         shade = mix(0.25, 1.0, texture(uShadow, vec3(p.xy, p.z - 0.002)));
     c += vSunLit * shade;
 #endif
+    float distanceSq = dot(vFromCamera, vFromCamera);
+#ifdef SURFACES
+    c *= surfaceAlbedo();
+#endif
     // Exponential-squared fog needs the squared distance only: no square root.
-    float dd = dot(vFromCamera, vFromCamera) * (uFogDensity * uFogDensity);
+    float dd = distanceSq * (uFogDensity * uFogDensity);
     c = mix(uFogColor, c, exp(-dd));
 #ifdef SEE_THROUGH
     fragColor = vec4(c, vColor.a);
@@ -428,23 +523,28 @@ GlRenderer::GlRenderer(const FontAtlas& font, Options options) : font_(font), op
     }
     const std::string shadows = options_.shadows ? "#define SHADOWS\n" : "";
     const auto shapeProgram = [&](const std::string& defines) {
+        const std::string fragment = source(defines.c_str(), kSurfaces) + kShapeFragment;
         return std::make_unique<GlProgram>("shape", source(defines.c_str(), kShapeVertex).c_str(),
-                                           source(defines.c_str(), kShapeFragment).c_str());
+                                           fragment.c_str());
     };
     flatShapes_ = shapeProgram(shadows + "#define FLAT_FACES\n");
     roundShapes_ = shapeProgram(shadows);
     seeThrough_ = shapeProgram(shadows + "#define SEE_THROUGH\n");
+    for (std::size_t k = 0; k < surfaces_.size(); ++k)
+        surfaces_[k] = shapeProgram(shadows + "#define FLAT_FACES\n#define SURFACES " + std::to_string(k + 1) + "\n");
     glBindTexture(GL_TEXTURE_2D, 0);
 }
 
 GlRenderer::~GlRenderer() {
+    const auto release = [](ShapeMesh& m) {
+        glDeleteBuffers(1, &m.vertices);
+        glDeleteBuffers(1, &m.indices);
+        glDeleteBuffers(1, &m.instances);
+        glDeleteVertexArrays(1, &m.vao);
+    };
     for (auto& levels : meshes_)
-        for (ShapeMesh& m : levels) {
-            glDeleteBuffers(1, &m.vertices);
-            glDeleteBuffers(1, &m.indices);
-            glDeleteBuffers(1, &m.instances);
-            glDeleteVertexArrays(1, &m.vao);
-        }
+        for (ShapeMesh& m : levels) release(m);
+    for (ShapeMesh& m : surfaceBoxes_) release(m);
     const GLuint buffers[] = {lineVbo_, particleVbo_, uiVbo_};
     glDeleteBuffers(3, buffers);
     const GLuint arrays[] = {emptyVao_, lineVao_, particleVao_, uiVao_};
@@ -502,10 +602,14 @@ void GlRenderer::buildClouds() {
 }
 
 void GlRenderer::buildMeshes() {
-    for (int s = 0; s < kRenderShapeCount; ++s)
-        for (std::size_t level = 0; level < kDetailLevels; ++level) {
-            const Mesh mesh = Mesh::of(static_cast<RenderShape>(s), static_cast<MeshDetail>(level));
-            ShapeMesh& m = meshes_[static_cast<std::size_t>(s)][level];
+    // The shapes at each detail, then a box for each surface pattern.
+    const std::size_t shapeMeshes = meshes_.size() * kDetailLevels;
+    for (std::size_t n = 0; n < shapeMeshes + surfaceBoxes_.size(); ++n) {
+            const bool patterned = n >= shapeMeshes;
+            const std::size_t s = n / kDetailLevels, level = patterned ? 0 : n % kDetailLevels;
+            const auto shape = patterned ? RenderShape::Box : static_cast<RenderShape>(s);
+            const Mesh mesh = Mesh::of(shape, static_cast<MeshDetail>(level));
+            ShapeMesh& m = patterned ? surfaceBoxes_[n - shapeMeshes] : meshes_[s][level];
             glGenVertexArrays(1, &m.vao);
             glGenBuffers(1, &m.vertices);
             glGenBuffers(1, &m.indices);
@@ -560,7 +664,14 @@ void GlRenderer::uploadInstances(ShapeMesh& m, const ShapeInstance* data, std::s
     glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, data);
 }
 
-void GlRenderer::drawOpaque(GlProgram& flat, GlProgram& round) {
+void GlRenderer::drawOpaque(GlProgram& flat, GlProgram& round, const SurfacePrograms* surfaces) {
+    for (std::size_t k = 0; k < surfaceBoxes_.size(); ++k) {
+        if (bySurface_[k].empty()) continue;
+        (surfaces ? *(*surfaces)[k] : flat).use();
+        glBindVertexArray(surfaceBoxes_[k].vao);
+        glDrawElementsInstanced(GL_TRIANGLES, surfaceBoxes_[k].indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(bySurface_[k].size()));
+    }
     for (std::size_t s = 0; s < meshes_.size(); ++s)
         for (std::size_t level = 0; level < kDetailLevels; ++level) {
             const auto& list = byDetail_[s][level];
@@ -601,7 +712,7 @@ void GlRenderer::drawShadowMap(const RenderQueue& q, Matrix4& lightViewProj) {
     depth_->use();
     setMatrix(*depth_, "uLightViewProj", lightViewProj);
     glDisable(GL_CULL_FACE);  // planes and thin walls cast from both sides
-    drawOpaque(*depth_, *depth_);
+    drawOpaque(*depth_, *depth_, nullptr);
     glEnable(GL_CULL_FACE);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -615,8 +726,10 @@ void GlRenderer::setSceneUniforms(GlProgram& p, const RenderQueue& q, const Matr
     setVec3(p, "uCamera", q.cameraPosition);
     setRgb(p, "uFogColor", q.fogColor);
     glUniform1f(p.uniform("uFogDensity"), q.fogDensity);
-    setRgb(p, "uSkyAmbient", q.sky.zenith * 0.55f + Color{0.1f, 0.1f, 0.1f, 0});
-    setRgb(p, "uGroundAmbient", Color{0.22f, 0.2f, 0.18f, 1});
+    // Soft light from the whole sky, the horizon's share keeping walls in the shade from
+    // going blue-black; the ground gives back a warm grey.
+    setRgb(p, "uSkyAmbient", q.sky.zenith * 0.3f + q.sky.horizon * 0.35f + Color{0.12f, 0.12f, 0.12f, 0});
+    setRgb(p, "uGroundAmbient", Color{0.32f, 0.3f, 0.27f, 1});
     glUniform1i(p.uniform("uShadow"), 0);
 }
 
@@ -658,6 +771,11 @@ void GlRenderer::drawScene(const RenderQueue& q, int width, int height, const Co
     for (std::size_t s = 0; s < meshes_.size(); ++s)
         for (std::size_t level = 0; level < kDetailLevels; ++level)
             uploadInstances(meshes_[s][level], byDetail_[s][level].data(), byDetail_[s][level].size());
+    for (auto& list : bySurface_) list.clear();
+    for (const ShapeInstance& i : q.surfaces)
+        bySurface_[std::clamp<std::size_t>(static_cast<std::size_t>(i.surface), 1, bySurface_.size()) - 1].push_back(i);
+    for (std::size_t k = 0; k < surfaceBoxes_.size(); ++k)
+        uploadInstances(surfaceBoxes_[k], bySurface_[k].data(), bySurface_[k].size());
     Matrix4 lightViewProj;
     if (options_.shadows) drawShadowMap(q, lightViewProj);
 
@@ -670,7 +788,8 @@ void GlRenderer::drawScene(const RenderQueue& q, int width, int height, const Co
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
     for (GlProgram* p : {flatShapes_.get(), roundShapes_.get(), seeThrough_.get()})
         setSceneUniforms(*p, q, lightViewProj);
-    drawOpaque(*flatShapes_, *roundShapes_);
+    for (auto& p : surfaces_) setSceneUniforms(*p, q, lightViewProj);
+    drawOpaque(*flatShapes_, *roundShapes_, &surfaces_);
     drawSky(q);
     drawTransparent(q);
     drawLines(q);
@@ -736,9 +855,8 @@ void GlRenderer::drawLines(const RenderQueue& q) {
 }
 
 void GlRenderer::drawParticles(const RenderQueue& q) {
-    if (q.particles.empty()) return;
+    if (q.particles.empty() && q.glowing.empty()) return;
     glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     particles_->use();
@@ -749,9 +867,16 @@ void GlRenderer::drawParticles(const RenderQueue& q) {
     setVec3(*particles_, "uUp", {u.x, u.y, u.z});
     glBindVertexArray(particleVao_);
     glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(q.particles.size() * sizeof(ParticleSprite)),
-                 q.particles.data(), GL_STREAM_DRAW);
-    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(q.particles.size()));
+    const auto draw = [](const std::vector<ParticleSprite>& sprites) {
+        if (sprites.empty()) return;
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sprites.size() * sizeof(ParticleSprite)),
+                     sprites.data(), GL_STREAM_DRAW);
+        glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(sprites.size()));
+    };
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    draw(q.particles);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    draw(q.glowing);
     glEnable(GL_CULL_FACE);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);

@@ -54,6 +54,8 @@ class GlRenderer {
     static std::string deviceName();
 
   private:
+    static constexpr std::size_t kSurfacePatterns = 4;  // SurfacePattern but Plain
+    using SurfacePrograms = std::array<std::unique_ptr<GlProgram>, kSurfacePatterns>;
     struct ShapeMesh {
         GLuint vao = 0, vertices = 0, indices = 0, instances = 0;
         GLsizei indexCount = 0;
@@ -63,8 +65,10 @@ class GlRenderer {
     void buildClouds();
     void uploadInstances(ShapeMesh& m, const ShapeInstance* data, std::size_t count);
     void splitByDetail(const RenderQueue& q, int height);
-    // Boxes and planes with `flat`, the round shapes with `round`.
-    void drawOpaque(GlProgram& flat, GlProgram& round);
+    // Boxes and planes with `flat`, the round shapes with `round`, patterned boxes (drawn
+    // first: they are the big near walls that hide the most) with `surfaces`, one program
+    // a pattern, or `flat` when null.
+    void drawOpaque(GlProgram& flat, GlProgram& round, const SurfacePrograms* surfaces);
     void drawShadowMap(const RenderQueue& q, Matrix4& lightViewProj);
     void drawTransparent(const RenderQueue& q);
     void drawSky(const RenderQueue& q);
@@ -78,6 +82,7 @@ class GlRenderer {
     const FontAtlas& font_;
     Options options_;
     std::unique_ptr<GlProgram> flatShapes_, roundShapes_, seeThrough_;
+    SurfacePrograms surfaces_;
     std::unique_ptr<GlProgram> depth_, lines_, particles_;
     std::array<std::unique_ptr<GlProgram>, 2> sky_;  // below and above the horizon
     std::array<std::unique_ptr<GlProgram>, 5> ui_;  // by UiLook
@@ -86,6 +91,9 @@ class GlRenderer {
     std::array<std::array<ShapeMesh, kDetailLevels>, kRenderShapeCount> meshes_{};
     // The frame's opaque instances of each shape by the detail they are drawn at.
     std::array<std::array<std::vector<ShapeInstance>, kDetailLevels>, kRenderShapeCount> byDetail_;
+    // By SurfacePattern less one: the programs, boxes and this frame's instances.
+    std::array<ShapeMesh, kSurfacePatterns> surfaceBoxes_{};
+    std::array<std::vector<ShapeInstance>, kSurfacePatterns> bySurface_;
     GLuint emptyVao_ = 0;
     GLuint lineVao_ = 0, lineVbo_ = 0;
     GLuint particleVao_ = 0, particleVbo_ = 0;
