@@ -14,6 +14,13 @@
 #include "engine/render/RenderSystem.h"
 
 namespace ember {
+namespace {
+
+// Figures under this share of the view's height (from its middle to its top, so 0.2 is a
+// tenth of the whole) are drawn with boxes.
+constexpr float kBoxFiguresBelow = 0.2f;
+
+}  // namespace
 
 Matrix4 RenderQueue::shapeMatrix(const Renderer& r) {
     const Transform& t = r.transform();
@@ -59,10 +66,15 @@ void RenderQueue::addCharacter(const Renderer& r, const Animator& animator, floa
     // A hit lights the whole figure up for a moment, so that it reads at any distance.
     const float flash = slot.pose.hitFlash();
     const float emission = std::max(r.getFloat("_Emission"), flash * 0.8f);
+    // A figure small in the view is drawn with boxes: its limbs are a few pixels across,
+    // where a box looks the same as a capsule at a tenth of the triangles.
+    const float tall = s.y * r.boundsSize.y;
+    const float distance = std::max(0.1f, (t.position() - cameraPosition).magnitude());
+    const bool far = tall * projection.row(1).y < kBoxFiguresBelow * distance;
     for (const BodyPart& p : parts) {
         Color c = CharacterPose::toneColor(r.color, p.tone);
         if (flash > 0) c = Color::lerp(c, Color{1, 0.95f, 0.85f, c.a}, flash * 0.7f);
-        addShape(p.shape, {figure * p.transform, c, emission});
+        addShape(far ? RenderShape::Box : p.shape, {figure * p.transform, c, emission});
     }
     // A dark patch on the ground under the feet shows where the figure stands, far
     // cheaper than a shadow map on software drawing.

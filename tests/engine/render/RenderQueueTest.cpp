@@ -135,6 +135,15 @@ TEST_F(Queue, ACapsuleUnderAnAnimatorIsAPosedFigureStandingOnItsFeet) {
     for (const auto& list : queue.opaque)
         for (const ShapeInstance& i : list) top = std::max(top, i.model.translation().y);
     EXPECT_LT(top, 0.6f);
+
+    // Far off, small in the view, the same figure is drawn with boxes alone.
+    anim->setBool("dead", false);
+    hero.transform().setPosition({0, 0, 150});
+    frame();
+    EXPECT_EQ(queue.characters, 1);
+    EXPECT_TRUE(queue.shapes(RenderShape::Capsule).empty());
+    EXPECT_TRUE(queue.shapes(RenderShape::Sphere).empty());
+    EXPECT_GE(queue.shapes(RenderShape::Box).size(), 12u);
 }
 
 TEST_F(Queue, GlowingParticlesAreKeptApartFromBlendedOnes) {
