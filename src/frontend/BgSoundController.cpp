@@ -1,5 +1,7 @@
 #include "frontend/BgSoundController.h"
 
+#include "engine/core/SingleInstance.h"
+
 namespace ember {
 
 EMBER_REGISTER(BgSoundController)
@@ -7,14 +9,8 @@ EMBER_REGISTER(BgSoundController)
 void BgSoundController::describe(Reflect<BgSoundController>&) {}
 
 void BgSoundController::awake() {
-    if (instance && instance.get() != this) {
-        // Gone at the end of the frame; silent and out of every lookup until then.
-        gameObject().setActive(false);
-        destroy(gameObject());
-        return;
-    }
-    instance = this;
-    world().dontDestroyOnLoad(gameObject());
+    // A copy is gone at the end of the frame; silent and out of every lookup until then.
+    if (!claimSingleInstance(instance, *this)) gameObject().setActive(false);
 }
 
 }  // namespace ember

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "engine/core/Log.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/kits/ads/AdHost.h"
 #include "services/ServiceSettings.h"
 #include "state/GameConstants.h"
@@ -76,15 +77,7 @@ void AdCalls::describe(Reflect<AdCalls>& r) {
 
 // ---- creation --------------------------------------------------------------
 
-void AdCalls::awake() {
-    world().dontDestroyOnLoad(gameObject());
-    if (instance && instance.get() != this) {
-        duplicate_ = true;
-        destroy(gameObject());
-        return;
-    }
-    instance = this;
-}
+void AdCalls::awake() { duplicate_ = !claimSingleInstance(instance, *this); }
 
 void AdCalls::start() {
     if (duplicate_) return;

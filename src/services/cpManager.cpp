@@ -4,6 +4,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/net/WebRequests.h"
 #include "engine/scene/SceneManager.h"
 #include "services/ServiceSettings.h"
@@ -27,13 +28,8 @@ void cpManager::describe(Reflect<cpManager>& r) {
 }
 
 void cpManager::awake() {
-    world().dontDestroyOnLoad(gameObject());
-    if (instance && instance.get() != this) {
-        duplicate_ = true;
-        destroy(gameObject());
-        return;
-    }
-    instance = this;
+    duplicate_ = !claimSingleInstance(instance, *this);
+    if (duplicate_) return;
     if (_links.empty())
         for (const Promotion& p : ServiceSettings::promotions)
             _links.push_back({p.name, p.TextUrl, p.statusUrl, p.ImageUrl, {}, {}, nullptr});

@@ -127,6 +127,25 @@ protected:
         args.insert(args.end(), {"--data-dir", (dir_ / "data").string()});
         return runProgram(EMBERCITY_BINARY, args, dir_);
     }
+    // One run of `seconds` with `script`, a picture at each of `times`; empty (after a
+    // failure) unless the run ends well and every picture loads.
+    std::vector<Picture> picturesAt(const std::string& script, const char* seconds,
+                                    const std::vector<const char*>& times) {
+        const fs::path file = dir_ / "keys.txt";
+        std::ofstream(file) << script;
+        std::vector<std::string> args = {"--seconds", seconds, "--script", file.string()};
+        for (std::size_t i = 0; i < times.size(); ++i)
+            args.insert(args.end(), {"--screenshot-at", times[i], (dir_ / ("at" + std::to_string(i) + ".png")).string()});
+        const ProgramOutcome r = run(args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        std::vector<Picture> shots(times.size());
+        for (std::size_t i = 0; i < times.size(); ++i)
+            if (r.status != 0 || !shots[i].load(dir_ / ("at" + std::to_string(i) + ".png"))) {
+                ADD_FAILURE() << "no picture at " << times[i] << " s";
+                return {};
+            }
+        return shots;
+    }
     TempDir tmp_{"embercity-window"};
     fs::path dir_ = tmp_.path();
     std::unique_ptr<VirtualDisplay> display_;
@@ -324,18 +343,11 @@ TEST_F(WindowProgram, AMainCameraThatMakesNoViewShowsTheEmptySky) {
 // main menu once the consent is given, hero and vehicle selection, mode selection and level
 // selection.
 TEST_F(WindowProgram, TheFrontEndScreensAsAFirstLaunchSeesThem) {
-    const fs::path script = dir_ / "keys.txt";
-    std::ofstream(script) << "3.5 key Return\n4 key Return\n7.7 key Return\n9.7 key Return\n"
-                             "13.2 key Return\n";
-    const char* names[] = {"splash", "menu", "heroes", "modes", "levels"};
-    const char* times[] = {"1.5", "3.8", "9.4", "13.0", "16.5"};
-    std::vector<std::string> args = {"--seconds", "16.7", "--script", script.string()};
-    for (int i = 0; i < 5; ++i)
-        args.insert(args.end(), {"--screenshot-at", times[i], (dir_ / (std::string(names[i]) + ".png")).string()});
-    const ProgramOutcome r = run(args);
-    ASSERT_EQ(r.status, 0) << r.err;
-    Picture shot[5];
-    for (int i = 0; i < 5; ++i) ASSERT_TRUE(shot[i].load(dir_ / (std::string(names[i]) + ".png"))) << names[i];
+    // The splash, the main menu, hero, mode and level selection.
+    const std::vector<Picture> shot = picturesAt(
+        "3.5 key Return\n4 key Return\n7.7 key Return\n9.7 key Return\n13.2 key Return\n", "16.7",
+        {"1.5", "3.8", "9.4", "13.0", "16.5"});
+    ASSERT_EQ(shot.size(), 5u);
 
     using Rgb = Picture::Rgb;
     const auto orange = [](Rgb c) { return c.r > 0.8f && c.g > 0.35f && c.g < 0.65f && c.b < 0.3f; };
@@ -415,17 +427,10 @@ TEST_F(WindowProgram, WithoutASoundDeviceOneLineSaysTheGameRunsSilent) {
 // small banner under the main menu, the large banner at the lower left of a loading screen,
 // the interstitial over everything with its close button after 2 s, which Return clicks.
 TEST_F(WindowProgram, TheHouseAdsShowOverTheInterfaceAndCloseWithTheKeyboard) {
-    const fs::path script = dir_ / "keys.txt";
-    std::ofstream(script) << "3.5 key Return\n4 key Return\n7.7 key Return\n";
-    const char* names[] = {"banner", "mrec", "interstitial", "closable", "after"};
-    const char* times[] = {"3.9", "5.2", "6.0", "7.6", "8.6"};
-    std::vector<std::string> args = {"--seconds", "8.7", "--script", script.string()};
-    for (int i = 0; i < 5; ++i)
-        args.insert(args.end(), {"--screenshot-at", times[i], (dir_ / (std::string(names[i]) + ".png")).string()});
-    const ProgramOutcome r = run(args);
-    ASSERT_EQ(r.status, 0) << r.err;
-    Picture shot[5];
-    for (int i = 0; i < 5; ++i) ASSERT_TRUE(shot[i].load(dir_ / (std::string(names[i]) + ".png"))) << names[i];
+    // The banner, the large banner, the interstitial, closable, and after it closed.
+    const std::vector<Picture> shot =
+        picturesAt("3.5 key Return\n4 key Return\n7.7 key Return\n", "8.7", {"3.9", "5.2", "6.0", "7.6", "8.6"});
+    ASSERT_EQ(shot.size(), 5u);
 
     using Rgb = Picture::Rgb;
     const auto badge = [](Rgb c) { return c.r > 0.85f && c.g > 0.65f && c.g < 0.85f && c.b < 0.2f; };
