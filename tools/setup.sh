@@ -9,6 +9,8 @@ ember_packages=(
   libsdl2-dev libepoxy-dev libstb-dev fonts-dejavu-core
   libgl1-mesa-dri libegl1
 )
+# The fuzz preset's compiler and libFuzzer (tools/fuzz).
+ember_fuzz_packages=(clang libclang-rt-14-dev)
 
 # Debian package names that dpkg reports as installed.
 ember_missing_packages() {
