@@ -134,6 +134,16 @@ struct StoredSettings::Impl {
         if (primary == SQLITE_NOMEM) return {false, "out of memory"};
         return {primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB, message()};
     }
+    // While the checks read the file: those statements are fixed and valid, so a plain
+    // error (an unsupported format, a schema that does not parse) is the file's too.
+    OpenFailure readFailure(int rc) const {
+        OpenFailure f = failure(rc);
+        const int primary = rc & 0xff;
+        if (primary == SQLITE_ERROR || primary == SQLITE_TOOBIG || primary == SQLITE_MISMATCH ||
+            primary == SQLITE_FORMAT)
+            f.damaged = true;
+        return f;
+    }
 
     // Why an existing file cannot be written, or empty. Root passes these checks on a
     // read-only file, and can indeed write it; a read-only file system stops root too.
@@ -296,12 +306,12 @@ struct StoredSettings::Impl {
         {
             Statement qc(db, "PRAGMA quick_check");
             if (!qc.ok()) {
-                out = failure(qc.prepareCode());
+                out = readFailure(qc.prepareCode());
                 return false;
             }
             int rc = sqlite3_step(qc.get());
             if (rc != SQLITE_ROW) {
-                out = failure(rc);
+                out = readFailure(rc);
                 return false;
             }
             if (qc.text(0) != "ok") {
@@ -315,14 +325,14 @@ struct StoredSettings::Impl {
         }
         Statement objects(db, "SELECT count(*) FROM sqlite_schema");
         if (!objects.ok() || sqlite3_step(objects.get()) != SQLITE_ROW) {
-            out = failure(sqlite3_errcode(db));
+            out = readFailure(sqlite3_errcode(db));
             return false;
         }
         const bool empty = sqlite3_column_int64(objects.get(), 0) == 0;
 
         Statement columns(db, "PRAGMA table_info(settings)");
         if (!columns.ok()) {
-            out = failure(columns.prepareCode());
+            out = readFailure(columns.prepareCode());
             return false;
         }
         std::vector<std::string> found;
@@ -331,7 +341,7 @@ struct StoredSettings::Impl {
             found.push_back(columns.text(1) + " " + columns.text(2) +
                             (sqlite3_column_int(columns.get(), 5) == 1 ? " PRIMARY KEY" : ""));
         if (rc != SQLITE_DONE) {
-            out = failure(rc);
+            out = readFailure(rc);
             return false;
         }
         if (found.empty() && empty) {
@@ -351,7 +361,7 @@ struct StoredSettings::Impl {
     bool load(OpenFailure& out) {
         Statement rows(db, "SELECT key, value, typeof(key), typeof(value) FROM settings");
         if (!rows.ok()) {
-            out = failure(rows.prepareCode());
+            out = readFailure(rows.prepareCode());
             return false;
         }
         int rc;
@@ -367,7 +377,7 @@ struct StoredSettings::Impl {
             values[std::move(key)] = static_cast<int>(v);
         }
         if (rc != SQLITE_DONE) {
-            out = failure(rc);
+            out = readFailure(rc);
             return false;
         }
         return true;
