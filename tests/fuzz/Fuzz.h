@@ -72,7 +72,13 @@ class Scratch {
         std::filesystem::create_directories(p);
         return p;
     }
+    // EMBER_FUZZ_KEEP=1 leaves it, to look at what a replayed input made the readers write.
     ~Scratch() {
+        const char* keep = std::getenv("EMBER_FUZZ_KEEP");
+        if (keep && *keep == '1') {
+            std::fprintf(stderr, "scratch folder kept: %s\n", path_.c_str());
+            return;
+        }
         std::error_code ec;
         std::filesystem::remove_all(path_, ec);
     }
