@@ -110,30 +110,39 @@ class KillProgram : public ::testing::Test {
         }
         return pid;
     }
-    // The whole run unkilled: its exit status, how long it took and when its log of
-    // changes first grew, which is when it began to store progress.
+    // The whole run unkilled: its exit status, how long it took from when it opened the
+    // settings (its log of changes appeared), and when that log first grew, which is when it
+    // began to store progress.
     int watchMission(Clock::duration& took, Clock::duration& firstWrite) {
         const fs::path wal = data() / "settings.db-wal";
-        const auto start = Clock::now();
         const pid_t pid = startMission();
         int status = 0;
+        std::optional<Clock::time_point> opened;
         firstWrite = Clock::duration::zero();
         while (::waitpid(pid, &status, WNOHANG) != pid) {
             std::error_code ec;
-            if (firstWrite == Clock::duration::zero() && fs::file_size(wal, ec) > 0 && !ec)
-                firstWrite = Clock::now() - start;
+            const auto size = fs::file_size(wal, ec);
+            if (!ec && !opened) opened = Clock::now();
+            if (!ec && size > 0 && firstWrite == Clock::duration::zero())
+                firstWrite = Clock::now() - *opened;
             std::this_thread::sleep_for(std::chrono::microseconds(50));
         }
-        took = Clock::now() - start;
+        took = opened ? Clock::now() - *opened : Clock::duration::zero();
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
-    // SIGKILL after `after` unless the run has ended by then. True if it was killed.
+    // SIGKILL `after` the run opened its settings, unless it has ended by then. Counting from
+    // there leaves out the start, whose length varies most with the machine's load. True if
+    // it was killed.
     bool runAndKill(Clock::duration after) {
-        const auto deadline = Clock::now() + after;
+        const fs::path wal = data() / "settings.db-wal";
         const pid_t pid = startMission();
         int status = 0;
-        while (Clock::now() < deadline) {
+        std::optional<Clock::time_point> deadline;
+        for (;;) {
             if (::waitpid(pid, &status, WNOHANG) == pid) return false;
+            std::error_code ec;
+            if (!deadline && fs::exists(wal, ec)) deadline = Clock::now() + after;
+            if (deadline && Clock::now() >= *deadline) break;
             std::this_thread::sleep_for(std::chrono::microseconds(50));
         }
         ::kill(pid, SIGKILL);
@@ -161,7 +170,8 @@ TEST_F(KillProgram, StoredProgressIsOldOrNewAfterEveryKill) {
     ASSERT_NE(after.values, known) << "the mission stored no progress";
     ASSERT_GT(firstWrite, Clock::duration::zero());
 
-    // Half the kills anywhere in the run, half from just before its first write to its end.
+    // Half the kills anywhere in the run after the open, half from just before its first
+    // write to its end.
     std::mt19937 random(17);
     using us = std::chrono::microseconds;
     const long span = std::chrono::duration_cast<us>(took).count();
@@ -200,8 +210,9 @@ TEST_F(KillProgram, StoredProgressIsOldOrNewAfterEveryKill) {
             EXPECT_EQ(e.path().filename().string().find("damaged"), std::string::npos);
     }
     EXPECT_EQ(kills, kKills) << "the runs ended before they could be killed";
-    std::printf("kill test: %d kills at random moments of a %.3f s run (progress first written at "
-                "%.3f s), %d values checked, %d of them already new; every file intact\n",
+    std::printf("kill test: %d kills at random moments of a run %.3f s long from its open of the "
+                "settings (progress first written %.3f s after it), %d values checked, %d of "
+                "them already new; every file intact\n",
                 kills, std::chrono::duration<double>(took).count(),
                 std::chrono::duration<double>(firstWrite).count(), valuesChecked, newValues);
 }
