@@ -144,6 +144,14 @@ struct StoredSettings::Impl {
             f.damaged = true;
         return f;
     }
+    // While an existing file that passed its checks is set up for writing: the file and its
+    // folder are writable (unwritable() said so), so a refusal to write comes from the
+    // file's header (a format version newer than ours).
+    OpenFailure writeFailure(int rc) const {
+        OpenFailure f = failure(rc);
+        if ((rc & 0xff) == SQLITE_READONLY) f.damaged = true;
+        return f;
+    }
 
     // Why an existing file cannot be written, or empty. Root passes these checks on a
     // read-only file, and can indeed write it; a read-only file system stops root too.
@@ -265,12 +273,12 @@ struct StoredSettings::Impl {
         {
             Statement mode(db, "PRAGMA journal_mode = WAL");
             if (!mode.ok()) {
-                out = failure(mode.prepareCode());
+                out = writeFailure(mode.prepareCode());
                 return false;
             }
             rc = sqlite3_step(mode.get());
             if (rc != SQLITE_ROW) {
-                out = failure(rc);
+                out = writeFailure(rc);
                 return false;
             }
             // A read-only file cannot switch; its flushes fail and are logged then.
@@ -285,10 +293,16 @@ struct StoredSettings::Impl {
                 return false;
             }
             syncFolder(file.parent_path());
+        } else {
+            // Reading works even where the header forbids writing (SQLite checks that only
+            // when a page changes): a change rolled back finds out now, not at every flush.
+            if (!exec("BEGIN IMMEDIATE", out) || !exec("PRAGMA user_version = 1", out) ||
+                !exec("ROLLBACK", out))
+                return false;
         }
         rc = sqlite3_prepare_v3(db, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &upsert, nullptr);
         if (rc != SQLITE_OK) {
-            out = failure(rc);
+            out = writeFailure(rc);
             return false;
         }
         sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
@@ -297,7 +311,7 @@ struct StoredSettings::Impl {
 
     bool exec(const char* sql, OpenFailure& out) {
         int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
-        if (rc != SQLITE_OK) out = failure(rc);
+        if (rc != SQLITE_OK) out = writeFailure(rc);
         return rc == SQLITE_OK;
     }
 

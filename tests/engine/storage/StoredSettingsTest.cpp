@@ -208,6 +208,15 @@ void unknownSchemaFormat(const fs::path& db) {
     writeBytes(db, whole);
 }
 
+// A file format write version (the header's byte 18) past those SQLite knows: the file
+// reads, but SQLite will not write it.
+void unknownWriteVersion(const fs::path& db) {
+    fillWithKeys(db);
+    std::string whole = readBytes(db);
+    whole[18] = 3;
+    writeBytes(db, whole);
+}
+
 // Shorter than a database header: SQLite itself takes a one-byte file for an empty database.
 void shortJunk(const fs::path& db) {
     writeBytes(db, "0123456789");
@@ -273,6 +282,7 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"ForeignSchema", "wrong schema: no settings table", foreignSchema},
         Damage{"ValueOutOfRange", "wrong schema: the value of key 'car1'", valueOutOfRange},
         Damage{"UnknownSchemaFormat", "unsupported file format", unknownSchemaFormat},
+        Damage{"UnknownWriteVersion", "readonly database", unknownWriteVersion},
         Damage{"ShortJunk", "file is not a database (10 bytes, shorter than a database header)",
                shortJunk},
         Damage{"OneByte", "file is not a database (1 bytes", oneByte}),
