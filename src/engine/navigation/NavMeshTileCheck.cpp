@@ -7,6 +7,8 @@
 #include <initializer_list>
 #include <iterator>
 
+#include "engine/navigation/NavMesh.h"
+
 namespace ember {
 
 namespace {
@@ -104,8 +106,9 @@ const char* checkTileData(const unsigned char* data, std::size_t size, int maxPo
 
     for (int p = 0; p < h.polyCount; ++p) {
         const dtPoly& poly = polys[p];
-        if (poly.getType() != DT_POLYTYPE_GROUND || poly.vertCount < 3 ||
-            poly.vertCount > DT_VERTS_PER_POLYGON)
+        // Every polygon of ours is in the one walkable area; area masks are bits of an int.
+        if (poly.getType() != DT_POLYTYPE_GROUND || poly.getArea() != NavMesh::kWalkableArea ||
+            poly.vertCount < 3 || poly.vertCount > DT_VERTS_PER_POLYGON)
             return "a tile with a bad polygon";
         for (int j = 0; j < poly.vertCount; ++j) {
             const unsigned short nei = poly.neis[j];
