@@ -13,6 +13,8 @@ ember_packages=(
   libsdl2-dev libepoxy-dev libstb-dev fonts-dejavu-core
   libgl1-mesa-dri libegl1
 )
+# The fuzz preset's compiler and libFuzzer (tools/fuzz).
+ember_fuzz_packages=(clang libclang-rt-14-dev)
 
 ember_logs=build/logs
 # Set once something was installed, configured or built, so the caller can say when the

@@ -7,9 +7,6 @@
 namespace ember::app {
 namespace {
 
-// A day of game time; longer runs are a typing slip, not a test.
-constexpr double kMaxSeconds = 86400;
-
 template <class T>
 bool parseNumber(const std::string& text, T& out) {
     const char* end = text.data() + text.size();

@@ -8,6 +8,9 @@
 
 namespace ember::app {
 
+// --seconds and --screenshot-at: a day of game time; longer runs are a typing slip, not a test.
+inline constexpr double kMaxSeconds = 86400;
+
 struct Options {
     bool headless = false;
     bool help = false;

@@ -16,7 +16,7 @@
 namespace ember {
 
 class Animator;
-class AnimatorController;
+struct AnimatorController;
 
 class AnimationSystem : public WorldSystem {
   public:

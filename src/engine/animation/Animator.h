@@ -16,7 +16,7 @@
 
 namespace ember {
 
-class AnimatorController;
+struct AnimatorController;
 class AnimatorPlayer;
 
 // What an Animator's "controller" field holds: the name in scene data and that controller,

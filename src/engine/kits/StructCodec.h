@@ -33,7 +33,10 @@ struct StructCodec {
         if (!j.is_object()) detail::wrongType(("an object " + Self::name()).c_str(), j);
         const auto members = Self::members();
         S out = v;
-        for (const auto& [key, value] : j.items()) {
+        for (const auto& item : j.items()) {
+            // Plain references: clang 14 lambdas cannot capture structured bindings.
+            const std::string& key = item.key();
+            const nlohmann::json& value = item.value();
             bool known = false;
             std::apply(
                 [&](const auto&... m) {

@@ -12,6 +12,8 @@
 
 #include <sched.h>
 
+#include "engine/navigation/NavMesh.h"
+
 namespace ember {
 
 namespace {
@@ -29,9 +31,9 @@ struct PolyMeshDeleter {
     void operator()(rcPolyMesh* p) const { rcFreePolyMesh(p); }
 };
 
-// Our single walkable area is index 0; its polygons carry flag bit 0 so that area
-// masks map straight onto Detour's include flags.
-constexpr unsigned char kWalkableArea = 0;
+// Our single walkable area (NavMesh::kWalkableArea, index 0); its polygons carry flag bit 0
+// so that area masks map straight onto Detour's include flags.
+constexpr unsigned char kWalkableArea = NavMesh::kWalkableArea;
 constexpr unsigned short kWalkableFlag = 1;
 
 bool overlapsXZ(const float* amin, const float* amax, const float* bmin, const float* bmax) {

@@ -27,8 +27,6 @@ namespace {
 constexpr char kMagic[8] = {'E', 'M', 'N', 'A', 'V', 'M', 'S', 'H'};
 // Raise when the input, the build or the file layout changes meaning.
 constexpr std::uint32_t kFormat = 2;
-// A city's mesh is a few hundred kilobytes; a larger file is not one of ours.
-constexpr std::uintmax_t kMaxFileBytes = 64u << 20;
 // A temporary file this old was left by a run that stopped while writing it.
 constexpr auto kStaleTemporary = std::chrono::hours(1);
 constexpr char kPrefix[] = "navmesh-";
@@ -144,7 +142,7 @@ NavMeshPtr NavMeshCache::load(const fs::path& dir, std::uint64_t key) {
                      "; building it again");
         return nullptr;
     };
-    if (fileSize > kMaxFileBytes) return reject("too large");
+    if (fileSize > NavMeshCache::kMaxFileBytes) return reject("too large");
     std::vector<char> bytes(static_cast<std::size_t>(fileSize));
     {
         std::ifstream f(path, std::ios::binary);

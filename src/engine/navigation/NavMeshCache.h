@@ -20,6 +20,8 @@ class NavMeshCache {
   public:
     // Meshes a folder keeps; writing one more removes the least recently used.
     static constexpr std::size_t kKeptMeshes = 8;
+    // A city's mesh is a few hundred kilobytes; a larger file is not one of ours.
+    static constexpr std::uintmax_t kMaxFileBytes = 64u << 20;
 
     static std::uint64_t key(const NavMeshInput& input, const NavMeshBuildSettings& settings);
     static std::filesystem::path file(const std::filesystem::path& dir, std::uint64_t key);

@@ -7,6 +7,8 @@
 #include <initializer_list>
 #include <iterator>
 
+#include "engine/navigation/NavMesh.h"
+
 namespace ember {
 
 namespace {
@@ -104,8 +106,9 @@ const char* checkTileData(const unsigned char* data, std::size_t size, int maxPo
 
     for (int p = 0; p < h.polyCount; ++p) {
         const dtPoly& poly = polys[p];
-        if (poly.getType() != DT_POLYTYPE_GROUND || poly.vertCount < 3 ||
-            poly.vertCount > DT_VERTS_PER_POLYGON)
+        // Every polygon of ours is in the one walkable area; area masks are bits of an int.
+        if (poly.getType() != DT_POLYTYPE_GROUND || poly.getArea() != NavMesh::kWalkableArea ||
+            poly.vertCount < 3 || poly.vertCount > DT_VERTS_PER_POLYGON)
             return "a tile with a bad polygon";
         for (int j = 0; j < poly.vertCount; ++j) {
             const unsigned short nei = poly.neis[j];
@@ -128,6 +131,24 @@ const char* checkTileData(const unsigned char* data, std::size_t size, int maxPo
             }
         }
         if (!boundary) return "a tile with a bad detail mesh";
+    }
+    // Neighbours inside the tile share their edge both ways, as a build makes them: Detour's
+    // walks along a ray follow these links with no limit of steps, so a link that does not
+    // lead back could send them round in a circle.
+    for (int p = 0; p < h.polyCount; ++p) {
+        const dtPoly& poly = polys[p];
+        for (int j = 0; j < poly.vertCount; ++j) {
+            const unsigned short nei = poly.neis[j];
+            if (nei == 0 || (nei & DT_EXT_LINK)) continue;
+            const dtPoly& other = polys[nei - 1];
+            if (nei - 1 == p) return "a tile with a bad polygon";
+            const unsigned short a = poly.verts[j], b = poly.verts[(j + 1) % poly.vertCount];
+            bool back = false;
+            for (int k = 0; k < other.vertCount && !back; ++k)
+                back = other.neis[k] == p + 1 && other.verts[k] == b &&
+                       other.verts[(k + 1) % other.vertCount] == a;
+            if (!back) return "a tile with a bad polygon";
+        }
     }
     // A leaf names a polygon; any other node says how many nodes its subtree spans.
     for (int i = 0; i < h.bvNodeCount; ++i) {

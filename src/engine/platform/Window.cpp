@@ -19,9 +19,10 @@ namespace ember {
 namespace {
 
 constexpr const char* kSizeFile = "window.json";
-constexpr int kMinSize = 320, kMaxSize = 16384;
-
-bool soundSize(std::int64_t w, std::int64_t h) { return w >= kMinSize && h >= kMinSize && w <= kMaxSize && h <= kMaxSize; }
+bool soundSize(std::int64_t w, std::int64_t h) {
+    return w >= Window::kMinSize && h >= Window::kMinSize && w <= Window::kMaxSize &&
+           h <= Window::kMaxSize;
+}
 
 // The display and OpenGL drivers SDL loaded stay loaded until the process ends, so that
 // whatever they still hold at exit is reported against their names (and can be told
@@ -68,7 +69,7 @@ bool Window::loadRememberedSize(const std::filesystem::path& dataDir, int& width
             std::fprintf(
                 stderr,
                 "embercity: %s: size %s x %s is not %d to %d whole pixels, default size used\n",
-                file.c_str(), excerpt(jw).c_str(), excerpt(jh).c_str(), kMinSize, kMaxSize);
+                file.c_str(), excerpt(jw).c_str(), excerpt(jh).c_str(), Window::kMinSize, Window::kMaxSize);
             return false;
         }
         width = static_cast<int>(w);

@@ -67,6 +67,8 @@ public:
 
     SDL_Window* sdlWindow() const { return window_; }
 
+    // A remembered size is sound within these, pixels each way.
+    static constexpr int kMinSize = 320, kMaxSize = 16384;
     // The remembered windowed size, if "window.json" in dataDir holds a sound one.
     static bool loadRememberedSize(const std::filesystem::path& dataDir, int& width, int& height);
     static void saveRememberedSize(const std::filesystem::path& dataDir, int width, int height);

@@ -134,6 +134,24 @@ struct StoredSettings::Impl {
         if (primary == SQLITE_NOMEM) return {false, "out of memory"};
         return {primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB, message()};
     }
+    // While the checks read the file: those statements are fixed and valid, so a plain
+    // error (an unsupported format, a schema that does not parse) is the file's too.
+    OpenFailure readFailure(int rc) const {
+        OpenFailure f = failure(rc);
+        const int primary = rc & 0xff;
+        if (primary == SQLITE_ERROR || primary == SQLITE_TOOBIG || primary == SQLITE_MISMATCH ||
+            primary == SQLITE_FORMAT)
+            f.damaged = true;
+        return f;
+    }
+    // While an existing file that passed its checks is set up for writing: the file and its
+    // folder are writable (unwritable() said so), so a refusal to write comes from the
+    // file's header (a format version newer than ours).
+    OpenFailure writeFailure(int rc) const {
+        OpenFailure f = failure(rc);
+        if ((rc & 0xff) == SQLITE_READONLY) f.damaged = true;
+        return f;
+    }
 
     // Why an existing file cannot be written, or empty. Root passes these checks on a
     // read-only file, and can indeed write it; a read-only file system stops root too.
@@ -255,12 +273,12 @@ struct StoredSettings::Impl {
         {
             Statement mode(db, "PRAGMA journal_mode = WAL");
             if (!mode.ok()) {
-                out = failure(mode.prepareCode());
+                out = writeFailure(mode.prepareCode());
                 return false;
             }
             rc = sqlite3_step(mode.get());
             if (rc != SQLITE_ROW) {
-                out = failure(rc);
+                out = writeFailure(rc);
                 return false;
             }
             // A read-only file cannot switch; its flushes fail and are logged then.
@@ -275,10 +293,16 @@ struct StoredSettings::Impl {
                 return false;
             }
             syncFolder(file.parent_path());
+        } else {
+            // Reading works even where the header forbids writing (SQLite checks that only
+            // when a page changes): a change rolled back finds out now, not at every flush.
+            if (!exec("BEGIN IMMEDIATE", out) || !exec("PRAGMA user_version = 1", out) ||
+                !exec("ROLLBACK", out))
+                return false;
         }
         rc = sqlite3_prepare_v3(db, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &upsert, nullptr);
         if (rc != SQLITE_OK) {
-            out = failure(rc);
+            out = writeFailure(rc);
             return false;
         }
         sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
@@ -287,7 +311,7 @@ struct StoredSettings::Impl {
 
     bool exec(const char* sql, OpenFailure& out) {
         int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
-        if (rc != SQLITE_OK) out = failure(rc);
+        if (rc != SQLITE_OK) out = writeFailure(rc);
         return rc == SQLITE_OK;
     }
 
@@ -296,12 +320,12 @@ struct StoredSettings::Impl {
         {
             Statement qc(db, "PRAGMA quick_check");
             if (!qc.ok()) {
-                out = failure(qc.prepareCode());
+                out = readFailure(qc.prepareCode());
                 return false;
             }
             int rc = sqlite3_step(qc.get());
             if (rc != SQLITE_ROW) {
-                out = failure(rc);
+                out = readFailure(rc);
                 return false;
             }
             if (qc.text(0) != "ok") {
@@ -315,14 +339,14 @@ struct StoredSettings::Impl {
         }
         Statement objects(db, "SELECT count(*) FROM sqlite_schema");
         if (!objects.ok() || sqlite3_step(objects.get()) != SQLITE_ROW) {
-            out = failure(sqlite3_errcode(db));
+            out = readFailure(sqlite3_errcode(db));
             return false;
         }
         const bool empty = sqlite3_column_int64(objects.get(), 0) == 0;
 
         Statement columns(db, "PRAGMA table_info(settings)");
         if (!columns.ok()) {
-            out = failure(columns.prepareCode());
+            out = readFailure(columns.prepareCode());
             return false;
         }
         std::vector<std::string> found;
@@ -331,7 +355,7 @@ struct StoredSettings::Impl {
             found.push_back(columns.text(1) + " " + columns.text(2) +
                             (sqlite3_column_int(columns.get(), 5) == 1 ? " PRIMARY KEY" : ""));
         if (rc != SQLITE_DONE) {
-            out = failure(rc);
+            out = readFailure(rc);
             return false;
         }
         if (found.empty() && empty) {
@@ -351,7 +375,7 @@ struct StoredSettings::Impl {
     bool load(OpenFailure& out) {
         Statement rows(db, "SELECT key, value, typeof(key), typeof(value) FROM settings");
         if (!rows.ok()) {
-            out = failure(rows.prepareCode());
+            out = readFailure(rows.prepareCode());
             return false;
         }
         int rc;
@@ -367,7 +391,7 @@ struct StoredSettings::Impl {
             values[std::move(key)] = static_cast<int>(v);
         }
         if (rc != SQLITE_DONE) {
-            out = failure(rc);
+            out = readFailure(rc);
             return false;
         }
         return true;

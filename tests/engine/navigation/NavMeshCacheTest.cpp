@@ -204,10 +204,11 @@ TEST_F(NavMeshCacheTest, FileMadeToPassTheChecksumIsStillCheckedBeforeUse) {
     auto* agent = walker.addComponent<NavMeshAgent>();
 
     int used = 0, refused = 0;
-    // Every byte, changed in its low bit, its high bit and all its bits.
+    // Every byte, changed in its low bit, its high bit, its six low bits (a polygon's area
+    // index past an int's bits) and all its bits.
     const std::size_t end = good.size() - sizeof(std::uint64_t);
     for (std::size_t at = 0; at < end; ++at) {
-        for (const unsigned char change : {0x01, 0x80, 0xff}) {
+        for (const unsigned char change : {0x01, 0x80, 0x3f, 0xff}) {
             std::string b = good;
             b[at] = static_cast<char>(static_cast<unsigned char>(b[at]) ^ change);
             reseal(b);

@@ -199,6 +199,24 @@ void valueOutOfRange(const fs::path& db) {
     c.exec("UPDATE settings SET value = 5000000000");
 }
 
+// A schema format number (the header's bytes 44..47) past those SQLite knows: a plain error
+// rather than corruption, but the file's fault all the same.
+void unknownSchemaFormat(const fs::path& db) {
+    fillWithKeys(db);
+    std::string whole = readBytes(db);
+    whole[47] = 9;
+    writeBytes(db, whole);
+}
+
+// A file format write version (the header's byte 18) past those SQLite knows: the file
+// reads, but SQLite will not write it.
+void unknownWriteVersion(const fs::path& db) {
+    fillWithKeys(db);
+    std::string whole = readBytes(db);
+    whole[18] = 3;
+    writeBytes(db, whole);
+}
+
 // Shorter than a database header: SQLite itself takes a one-byte file for an empty database.
 void shortJunk(const fs::path& db) {
     writeBytes(db, "0123456789");
@@ -263,6 +281,8 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"CorruptPage", "corrupt pages found by quick_check", corruptPage},
         Damage{"ForeignSchema", "wrong schema: no settings table", foreignSchema},
         Damage{"ValueOutOfRange", "wrong schema: the value of key 'car1'", valueOutOfRange},
+        Damage{"UnknownSchemaFormat", "unsupported file format", unknownSchemaFormat},
+        Damage{"UnknownWriteVersion", "readonly database", unknownWriteVersion},
         Damage{"ShortJunk", "file is not a database (10 bytes, shorter than a database header)",
                shortJunk},
         Damage{"OneByte", "file is not a database (1 bytes", oneByte}),

@@ -10,7 +10,9 @@ void FieldCodec<DamageRecord>::read(const nlohmann::json& j, DamageRecord& v,
         detail::wrongType("a damage record {\"damageValue\": 10, \"damageType\": \"big\"}", j);
     // Read into a copy so that a bad key leaves the field as it was.
     DamageRecord out;
-    for (const auto& [key, value] : j.items()) {
+    for (const auto& item : j.items()) {
+        const std::string& key = item.key();
+        const nlohmann::json& value = item.value();
         auto take = [&](auto& member) {
             try {
                 FieldCodec<std::decay_t<decltype(member)>>::read(value, member, r);
