@@ -5,7 +5,7 @@
 
 #include "engine/core/JsonFile.h"
 #include "engine/core/TypeInfo.h"
-#include "engine/platform/InputBindings.h"
+#include "engine/input/InputBindings.h"
 #include "fuzz/Fuzz.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {

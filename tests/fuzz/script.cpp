@@ -9,7 +9,7 @@
 #include "engine/core/TypeInfo.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
-#include "engine/platform/InputBindings.h"
+#include "engine/input/InputBindings.h"
 #include "engine/script/InputScript.h"
 #include "fuzz/Fuzz.h"
 
