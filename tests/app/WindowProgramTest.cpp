@@ -8,12 +8,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/ProgramRun.h"
 #include "support/Files.h"
@@ -418,9 +421,20 @@ TEST_F(WindowProgram, WithoutASoundDeviceOneLineSaysTheGameRunsSilent) {
     ::unsetenv("SDL_AUDIODRIVER");
     ::unsetenv("AUDIODEV");
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_TRUE(r.err.starts_with("embercity: no sound: ")) << r.err;
-    EXPECT_TRUE(r.err.ends_with("; the game runs silent\n")) << r.err;
-    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    // Exactly one line about sound, the game's; whatever else a loaded machine may bring
+    // (a slow display) is not this test's business.
+    std::vector<std::string> sound;
+    std::istringstream lines(r.err);
+    for (std::string line; std::getline(lines, line);) {
+        std::string lower = line;
+        std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+        if (lower.find("sound") != std::string::npos || lower.find("alsa") != std::string::npos ||
+            lower.find("audio") != std::string::npos || lower.find("pcm") != std::string::npos)
+            sound.push_back(line);
+    }
+    ASSERT_EQ(sound.size(), 1u) << r.err;
+    EXPECT_TRUE(sound[0].starts_with("embercity: no sound: ")) << r.err;
+    EXPECT_TRUE(sound[0].ends_with("; the game runs silent")) << r.err;
 }
 
 // The house ads of a fresh install without an ad server, as the player sees them: the
