@@ -605,29 +605,29 @@ void GlRenderer::buildMeshes() {
     // The shapes at each detail, then a box for each surface pattern.
     const std::size_t shapeMeshes = meshes_.size() * kDetailLevels;
     for (std::size_t n = 0; n < shapeMeshes + surfaceBoxes_.size(); ++n) {
-            const bool patterned = n >= shapeMeshes;
-            const std::size_t s = n / kDetailLevels, level = patterned ? 0 : n % kDetailLevels;
-            const auto shape = patterned ? RenderShape::Box : static_cast<RenderShape>(s);
-            const Mesh mesh = Mesh::of(shape, static_cast<MeshDetail>(level));
-            ShapeMesh& m = patterned ? surfaceBoxes_[n - shapeMeshes] : meshes_[s][level];
-            glGenVertexArrays(1, &m.vao);
-            glGenBuffers(1, &m.vertices);
-            glGenBuffers(1, &m.indices);
-            glGenBuffers(1, &m.instances);
-            glBindVertexArray(m.vao);
-            glBindBuffer(GL_ARRAY_BUFFER, m.vertices);
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshVertex)),
-                         mesh.vertices.data(), GL_STATIC_DRAW);
-            floatAttribute(0, 3, sizeof(MeshVertex), offsetof(MeshVertex, position));
-            floatAttribute(1, 3, sizeof(MeshVertex), offsetof(MeshVertex, normal));
-            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices);
-            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
-                         mesh.indices.data(), GL_STATIC_DRAW);
-            m.indexCount = static_cast<GLsizei>(mesh.indices.size());
-            glBindBuffer(GL_ARRAY_BUFFER, m.instances);
-            instanceAttributes();
-            glBindVertexArray(0);
-        }
+        const bool patterned = n >= shapeMeshes;
+        const std::size_t s = n / kDetailLevels, level = patterned ? 0 : n % kDetailLevels;
+        const auto shape = patterned ? RenderShape::Box : static_cast<RenderShape>(s);
+        const Mesh mesh = Mesh::of(shape, static_cast<MeshDetail>(level));
+        ShapeMesh& m = patterned ? surfaceBoxes_[n - shapeMeshes] : meshes_[s][level];
+        glGenVertexArrays(1, &m.vao);
+        glGenBuffers(1, &m.vertices);
+        glGenBuffers(1, &m.indices);
+        glGenBuffers(1, &m.instances);
+        glBindVertexArray(m.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, m.vertices);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshVertex)),
+                     mesh.vertices.data(), GL_STATIC_DRAW);
+        floatAttribute(0, 3, sizeof(MeshVertex), offsetof(MeshVertex, position));
+        floatAttribute(1, 3, sizeof(MeshVertex), offsetof(MeshVertex, normal));
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
+                     mesh.indices.data(), GL_STATIC_DRAW);
+        m.indexCount = static_cast<GLsizei>(mesh.indices.size());
+        glBindBuffer(GL_ARRAY_BUFFER, m.instances);
+        instanceAttributes();
+        glBindVertexArray(0);
+    }
 }
 
 void GlRenderer::splitByDetail(const RenderQueue& q, int height) {
