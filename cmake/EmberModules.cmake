@@ -61,5 +61,7 @@ function(ember_tests name)
   target_compile_definitions(${name} PRIVATE
     EMBER_SOURCE_DIR="${CMAKE_SOURCE_DIR}" EMBER_BINARY_DIR="${CMAKE_BINARY_DIR}")
   include(GoogleTest)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+  # Generous: the sanitizer build of the longest program tests (thirty killed runs) on a
+  # machine running every test at once takes minutes; a hang still ends.
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 400)
 endfunction()

@@ -165,11 +165,12 @@ class AdServers {
         return missing;
     }
 
-    test::HttpTestServer server_;
     std::string picture_;
     mutable std::mutex mutex_;
     std::set<std::string> noFill_;
     std::vector<std::string> collected_;
+    // Last, so that it goes first: its threads answer from the members above until then.
+    test::HttpTestServer server_;
 };
 
 // Frames of `world`, with the network's time between them, until `done` holds; false

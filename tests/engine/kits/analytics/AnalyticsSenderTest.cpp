@@ -131,9 +131,10 @@ class AnalyticsSenderTest : public ::testing::Test {
 
     test::TempDir tmp_{"ember-sender"};
     fs::path dir_ = tmp_.path();
-    HttpTestServer server_;
     Collector collector_;
     LogCapture log_;
+    // Last, so that it goes first: its threads answer from the collector until then.
+    HttpTestServer server_;
 };
 
 TEST_F(AnalyticsSenderTest, FailuresTakeNothingOffAndOnlyAcknowledgedEventsLeaveTheQueue) {
