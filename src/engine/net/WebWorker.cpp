@@ -132,12 +132,12 @@ WebResult resultOf(CURLcode code, Transfer& t) {
     const char* type = nullptr;
     if (curl_easy_getinfo(t.easy, CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type)
         r.contentType = type;
-    if (code == CURLE_OK && status >= 100) {
+    if (code == CURLE_OK && status >= 100 && status <= 999) {
         r.body = std::move(t.reply);
         return r;
     }
     if (code == CURLE_OK) {
-        // libcurl lets some status lines through without a code it can read.
+        // libcurl lets some status lines through without a three-digit code it can read.
         r.error = WebError::Malformed;
         r.message = "the reply has no HTTP status";
         return r;
