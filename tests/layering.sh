@@ -59,13 +59,14 @@ if [ -n "$edges" ] && ! echo "$edges" | tsort >/dev/null 2>&1; then
 fi
 
 game="state gameplay hero enemies frontend services"
-check engine "state/|gameplay/|hero/|enemies/|frontend/|services/|app/" "the engine includes game or program code"
-check "$game" "app/" "game code includes the program"
+check engine "state/|gameplay/|hero/|enemies/|frontend/|services/|autoplay/|app/" "the engine includes game or program code"
+check "$game" "autoplay/|app/" "game code includes the bot or the program"
+check autoplay "app/" "the bot includes the program"
 
 # Outside libraries, each behind its own engine folder.
 not_in() { # folder-to-allow pattern why
   local allow=$1 pattern=$2 why=$3 d
-  for d in engine/* $game app; do
+  for d in engine/* $game autoplay app; do
     [ -d "$d" ] || continue
     case " $allow " in *" $d "*) continue ;; esac
     check "$d" "$pattern" "$why outside $allow"
