@@ -19,6 +19,7 @@ void DestroyGameObject::describe(Reflect<DestroyGameObject>& r) {
         .field("myBody", &D::myBody)
         .field("explosion", &D::explosion)
         .field("fire", &D::fire)
+        .field("smoke", &D::smoke)
         .field("human", &D::human)
         .field("vehicle", &D::vehicle)
         .field("hitCount", &D::hitCount)
@@ -76,6 +77,7 @@ void DestroyGameObject::onDestroy() {
 }
 
 bool DestroyGameObject::hit(int t) {
+    smokeUp();
     if (hitCount == t) {
         hitCount = 0;
         return true;
@@ -111,7 +113,12 @@ void DestroyGameObject::onCollisionEnter(const Collision& collision) {
     if (hit(kBodyBlows)) countedDestruction();
 }
 
+void DestroyGameObject::smokeUp() {
+    if (smoke && !smoke->activeSelf()) smoke->setActive(true);
+}
+
 void DestroyGameObject::blast() {
+    smokeUp();
     if (auto* rb = getComponent<Rigidbody>()) {
         rb->setKinematic(false);
         rb->addExplosionForce(kBlastForce, transform().position(), kBlastRadius);

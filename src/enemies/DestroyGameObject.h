@@ -6,7 +6,8 @@
 // hits on one counter, each path destroying the vehicle when the counter stands at its own
 // threshold; missiles and projectiles (explodeMissile) blow it up at once. A destroyed
 // vehicle burns, stops, is removed a few seconds later and adds one to the run's count of
-// destroyed cars, once per destruction.
+// destroyed cars, once per destruction. From its first hit on, a vehicle's `smoke` is lit
+// and stays on until the vehicle is removed with it.
 //
 // The traffic manager's live count of its kind is lowered once, whichever way the object
 // goes (the clean-up, destroyCar, or anything else that removes it).
@@ -27,6 +28,7 @@ class DestroyGameObject : public Behaviour {
     Ref<Renderer> myBody;    // whose visibility the clean-up tests
     Ref<GameObject> explosion;
     Ref<GameObject> fire;
+    Ref<GameObject> smoke;
     bool human = false;
     bool vehicle = false;
     int hitCount = 0;
@@ -52,6 +54,7 @@ class DestroyGameObject : public Behaviour {
     // One hit of a path with threshold `t`: true when it destroys.
     bool hit(int t);
     void blast();
+    void smokeUp();
     void countedDestruction();
     void stopTraffic();
     void removeNow(GameObject& o);

@@ -184,6 +184,12 @@ TEST_F(WindowProgram, ScreenshotShowsTheCityTheHeroAndTheInterface) {
     EXPECT_GT(p.edges(0.0f, 0.0f, 0.2f, 0.25f, 0.3f), 800) << "plain walls, no windows";
     EXPECT_GT(p.count(0.25f, 0.48f, 0.75f, 0.58f, white), 3000) << "no zebra crossing ahead";
     EXPECT_GT(p.count(0.48f, 0.83f, 0.52f, 1.0f, white), 400) << "no centre line under the hero";
+    // The street's trees on both pavements before the crossing, crowns over trunks.
+    const auto leaves = [](Rgb c) { return c.g > c.r + 0.1f && c.g > c.b + 0.1f; };
+    const auto bark = [](Rgb c) { return c.r > c.b + 0.08f && c.r > c.g && c.r < 0.5f; };
+    EXPECT_GT(p.count(0.06f, 0.15f, 0.26f, 0.4f, leaves), 3000) << "no tree on the left";
+    EXPECT_GT(p.count(0.75f, 0.15f, 0.93f, 0.4f, leaves), 3000) << "no tree on the right";
+    EXPECT_GT(p.count(0.12f, 0.38f, 0.22f, 0.58f, bark), 300) << "no trunk under the left crown";
     // The hero in the middle of the view, in its red suit.
     EXPECT_GT(p.count(0.42f, 0.45f, 0.58f, 0.8f, suit), 800) << "no hero";
     // The health bar at the top left, full; the power button with its label.

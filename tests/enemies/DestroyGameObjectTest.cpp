@@ -1,9 +1,10 @@
 // Destructible traffic: the hit counter that every hit path shares, the blasts and counted
-// destructions, their removal and the traffic manager's live counts, and the distance
-// clean-up of what nobody sees.
+// destructions, their removal and the traffic manager's live counts, the smoke of what
+// is damaged, and the distance clean-up of what nobody sees.
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 
 #include "enemies/DestroyGameObject.h"
@@ -13,6 +14,7 @@
 #include "engine/kits/vehicles/TrafficManager.h"
 #include "engine/kits/vehicles/TrafficVehicle.h"
 #include "enemies/My_AI_Controller.h"
+#include "engine/physics/ParticleSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "state/GameConstants.h"
 
@@ -115,6 +117,55 @@ TEST(DestroyGameObject, CountedDestructionShowsTheExplosionAndRemovesAfterFiveSe
     EXPECT_TRUE(Traffic::gone(o));
     EXPECT_EQ(t.manager->currentVehicles, 4);
     EXPECT_EQ(GameConstants::carDestructionCount, 1);
+}
+
+TEST(DestroyGameObject, AVehicleSmokesFromItsFirstHitOnUntilItIsRemoved) {
+    using Hit = std::function<void(Traffic&, DestroyGameObject&)>;
+    struct Case {
+        const char* name;
+        Hit hit;
+    };
+    for (const Case& c : {Case{"a flame particle", [](Traffic& t, DestroyGameObject& d) { t.flames(d, 1); }},
+                          Case{"a fire power", [](Traffic&, DestroyGameObject& d) { d.damage(); }},
+                          Case{"a gun shot", [](Traffic&, DestroyGameObject& d) { d.explode(); }},
+                          Case{"a missile", [](Traffic&, DestroyGameObject& d) { d.explodeMissile(); }}}) {
+        SCOPED_TRACE(c.name);
+        Traffic t;
+        DestroyGameObject& car = t.place("Taxi");
+        Ref<GameObject> o(&car.gameObject());
+        ASSERT_TRUE(car.smoke);
+        t.s.run(1);
+        EXPECT_FALSE(car.smoke->activeInHierarchy()) << "a sound vehicle does not smoke";
+        c.hit(t, car);
+        EXPECT_TRUE(car.smoke->activeInHierarchy());
+        t.s.run(4.8);
+        ASSERT_FALSE(Traffic::gone(o));
+        EXPECT_TRUE(car.smoke->activeInHierarchy()) << "it smokes on";
+    }
+}
+
+// Dark puffs that rise from the bonnet and spread as they go, drawn over what is behind.
+TEST(DestroyGameObject, SmokeRisesAndSpreads) {
+    Traffic t;
+    DestroyGameObject& car = t.place("Taxi");
+    car.damage();
+    t.s.run(3);
+    const auto* smoke = car.smoke->getComponent<ParticleSystem>();
+    ASSERT_TRUE(smoke);
+    EXPECT_FALSE(smoke->glow);
+    EXPECT_LT(smoke->startColor.r + smoke->startColor.g + smoke->startColor.b, 0.6f) << "dark";
+    const Vector3 from = car.smoke->transform().position();
+    int old = 0;
+    float spread = 0;
+    for (const auto& p : smoke->particles()) {
+        EXPECT_GT(p.velocity.y, 0.5f);
+        if (p.startLifetime - p.remainingLifetime < 2) continue;
+        ++old;
+        EXPECT_GT(p.position.y, from.y + 3) << "risen";
+        spread = std::max(spread, Vector3::distance({p.position.x, 0, p.position.z}, {from.x, 0, from.z}));
+    }
+    EXPECT_GT(old, 5);
+    EXPECT_GT(spread, 0.3f) << "a column, not a line";
 }
 
 TEST(DestroyGameObject, FarAndUnseenTrafficIsClearedAndOnlyItsOwnCountGoesDown) {

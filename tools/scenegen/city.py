@@ -3,7 +3,7 @@
 World axes: +X east, +Y up, +Z north; the ground's top is y = 0.
 """
 
-from . import hotel
+from . import furniture, hotel
 from .common import box_renderer, flat, mix, obj, solid_box, unit, zone
 from .layers import layer
 
@@ -33,6 +33,7 @@ STREET_COLOUR = "#2e2e33"
 WATER_COLOUR = "#2f6fa8"
 GRASS_COLOUR = "#4f8f3a"
 PLAZA_COLOUR = "#9a968c"
+PAVEMENT_COLOUR = "#85827b"
 
 # Walls and roofs are where the grappling hook catches.
 GRAPPLE = layer("grapple")
@@ -69,8 +70,10 @@ def ground(size, *, navigation=True):
                      walkable=navigation, obstacle=False)
 
 
-def city():
-    children = [ground(GROUND_SIZE), streets()]
+def city(keep_clear=()):
+    """The city, with street furniture on every pavement except the plazas' (open for what
+    drives out of them) and out of the circles (x, z, radius) of `keep_clear`."""
+    children = [ground(GROUND_SIZE), streets(), pavements(), street_furniture(keep_clear)]
 
     inner = BLOCK_PITCH - STREET_WIDTH - 2 * SIDEWALK
     lot = (inner - LOT_GAP) / 2
@@ -135,6 +138,39 @@ def streets():
             parts.append(flat(f"Crossroads{i + 1}{j + 1}", (street_line(i), street_line(j)),
                               (STREET_WIDTH, STREET_WIDTH), STREET_COLOUR))
     return obj("Streets", children=parts)
+
+
+def pavements():
+    """A ring of paving round every block, from its kerbs to its lots."""
+    parts = []
+    outer = BLOCK_PITCH - STREET_WIDTH
+    along = outer - SIDEWALK  # each strip takes one corner
+    for r in range(ROWS):
+        for c in range(COLS):
+            x, z = block_centre(r, c)
+            edge = outer / 2 - SIDEWALK / 2
+            shift = SIDEWALK / 2
+            for side, centre, size in [("North", (x - shift, z + edge), (along, SIDEWALK)),
+                                       ("East", (x + edge, z + shift), (SIDEWALK, along)),
+                                       ("South", (x + shift, z - edge), (along, SIDEWALK)),
+                                       ("West", (x - edge, z - shift), (SIDEWALK, along))]:
+                parts.append(flat(f"Pavement{r + 1}{c + 1}{side}", centre, size,
+                                  PAVEMENT_COLOUR))
+    return obj("Pavements", children=parts)
+
+
+def street_furniture(keep_clear):
+    half = (BLOCK_PITCH - STREET_WIDTH) / 2
+    blocks = []
+    for r, line in enumerate(CITY_MAP):
+        for c, kind in enumerate(line):
+            if kind == "P":
+                continue
+            x, z = block_centre(r, c)
+            name = f"Block{r + 1}{c + 1}"
+            blocks.append(obj(name, children=furniture.block_furniture(name, x, z, half,
+                                                                       keep_clear)))
+    return obj("StreetFurniture", children=blocks)
 
 
 def problems():

@@ -7,13 +7,15 @@ import os
 import sys
 import tempfile
 
-from . import (enemies, frontend, gameplay, gameplay_fixture, level_selection, main_menu,
-               mode_selection, options, spiders, splash, templates, vehicle_selection, vehicles)
+from . import (enemies, frontend, furniture, gameplay, gameplay_fixture, level_selection,
+               main_menu, mode_selection, options, spiders, splash, templates,
+               vehicle_selection, vehicles)
 
 # Every module that writes files, once each: files() gives {path under the repository:
 # JSON data}, and problems(), where there is one, the table errors that stop the writing.
-MODULES = [templates, vehicles, enemies, spiders, gameplay, gameplay_fixture, frontend, options, splash, main_menu,
-           vehicle_selection, mode_selection, level_selection]
+MODULES = [templates, vehicles, enemies, spiders, furniture, gameplay, gameplay_fixture,
+           frontend, options, splash, main_menu, vehicle_selection, mode_selection,
+           level_selection]
 
 REPOSITORY = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 

@@ -841,9 +841,48 @@ def traffic():
              maxVehicles=MAX_TRAFFIC, maxPedestrians=MAX_PEDESTRIANS)])
 
 
+# Metres round what a mission, a player or a passer-by needs room for, inside which no
+# street furniture stands: the heroes' starts (a car beside them), the Finish zones (8 m
+# squares), the parking zone (6 by 10 m), what stands in a mission's street, the people
+# waiting on the pavements, the garages' ways out and the Grand Hotel's door.
+CLEAR_OF_START = 7.0
+CLEAR_OF_FINISH = 7.0
+CLEAR_OF_PARKING = 9.0
+CLEAR_OF_STANDING = 4.0
+CLEAR_OF_PERSON = 3.0
+CLEAR_OF_GARAGE = 8.0
+CLEAR_OF_DOOR = 8.0
+
+
+def keep_clear():
+    """Circles (x, z, radius) that the street furniture leaves free."""
+    out = []
+    for row in LEVELS:
+        sx, sz, yaw = row["start"]
+        out.append((sx, sz, CLEAR_OF_START))
+        if "finish" in row:
+            out.append((*row["finish"], CLEAR_OF_FINISH))
+        if "parking" in row:
+            out.append((*row["parking"], CLEAR_OF_PARKING))
+        for kind, ahead, right in row.get("targets", []):
+            at = placed(kind, "", sx, sz, yaw, right, ahead)["transform"]["position"]
+            out.append((at[0], at[2], CLEAR_OF_STANDING))
+    for rows in ENEMIES.values():
+        out += [(x, z, CLEAR_OF_STANDING) for _, x, z, *_ in rows]
+    out += [(city.street_line(c), city.street_line(r), CLEAR_OF_FINISH) for c, r in OBJECTIVES]
+    for there, dest in vehicles.PASSENGERS + vehicles.GARBAGE:
+        out += [(*there, CLEAR_OF_PERSON), (*dest, CLEAR_OF_PERSON)]
+    for x, z, yaw in vehicles.GARAGES:
+        a = math.radians(yaw)
+        reach = vehicles.GARAGE_INSIDE[2] / 2
+        out.append((x + reach * math.sin(a), z + reach * math.cos(a), CLEAR_OF_GARAGE))
+    out.append((*hotel.doorstep(HOTEL_X, HOTEL_Z), CLEAR_OF_DOOR))
+    return out
+
+
 def scene():
     return {"name": "GamePlay",
-            "objects": [city.city(), sky(), *play(LEVELS, ENEMIES), townspeople(TOWNSPEOPLE),
+            "objects": [city.city(keep_clear()), sky(), *play(LEVELS, ENEMIES), townspeople(TOWNSPEOPLE),
                         traffic(), vehicles.garages(), vehicles.tank(ui), vehicles.parked(),
                         vehicles.townsfolk(),
                         vehicles.tank_controls(ui)]}

@@ -72,6 +72,11 @@ def sign(cx, cz):
     return parts
 
 
+def doorstep(cx, cz):
+    """Where the canopy ends, in front of the doors."""
+    return cx, cz - DEPTH / 2 - 4.0
+
+
 def entrance(cx, cz):
     front = cz - DEPTH / 2
     return [

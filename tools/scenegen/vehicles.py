@@ -131,6 +131,15 @@ def door_offset(name):
     return (-(w / 2 + 0.8), 0, 0.4)
 
 
+# The smoke of a damaged or burning vehicle, from its bonnet: dark puffs drawn over what
+# is behind them, rising faster as they go and widening to three and a half times their
+# size.
+SMOKE_UP = (-90, 0, 0)  # the emitter's forward axis turned to point up
+SMOKE = comp("ParticleSystem", duration=1, looping=True, startLifetime=3.5, startSpeed=1.6,
+             startSize=1.0, sizeGrowth=3.5, startColor="#2a2a2ac0", glow=False,
+             gravityModifier=-0.04, emissionRate=10, spreadAngle=14, maxParticles=60)
+
+
 def vehicle(name, *, traffic=True):
     k = KINDS[name]
     w, h, l = k["size"]
@@ -154,7 +163,8 @@ def vehicle(name, *, traffic=True):
         comps.append(comp("TrafficVehicle", cruiseSpeed=CRUISE.get(name, 9.0), length=l, width=w,
                           rideHeight=0.6 if hover else 0.0))
     comps.append(comp("DestroyGameObject", vehicle=traffic, myRoot=ref("self"),
-                      myBody=ref("body"), explosion=template(FIRE_EXPLOSION), fire=ref("fire")))
+                      myBody=ref("body"), explosion=template(FIRE_EXPLOSION), fire=ref("fire"),
+                      smoke=ref("smoke")))
     if name == "PoliceCar":
         comps.append(comp("SirenScript", siren=[ref(f"siren{i + 1}") for i in range(4)]))
     children = [part("Body", body_centre, (w, h, l), k["colour"], id="body")]
@@ -174,6 +184,8 @@ def vehicle(name, *, traffic=True):
                                              contactLayers=HERO_ONLY)]))
     children.append(obj("Fire", id="fire", active=False, pos=(0, BODY_LIFT + h, 0),
                         components=[flames(40, size=0.9, speed=2.0, spread=30)]))
+    children.append(obj("Smoke", id="smoke", active=False, pos=(0, BODY_LIFT + h, l / 4),
+                        rot=SMOKE_UP, components=[SMOKE]))
     return obj(name, id="self", tag="Vehicle", components=comps, children=children)
 
 

@@ -19,6 +19,7 @@ void ParticleSystem::describe(Reflect<ParticleSystem>& r) {
         .field("startLifetime", &ParticleSystem::startLifetime)
         .field("startSpeed", &ParticleSystem::startSpeed)
         .field("startSize", &ParticleSystem::startSize)
+        .field("sizeGrowth", &ParticleSystem::sizeGrowth, atLeast(0))
         .field("startColor", &ParticleSystem::startColor)
         .field("glow", &ParticleSystem::glow)
         .field("gravityModifier", &ParticleSystem::gravityModifier)

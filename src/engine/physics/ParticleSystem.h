@@ -41,6 +41,7 @@ class ParticleSystem : public Component {
     float startLifetime = 5;
     float startSpeed = 5;
     float startSize = 1;
+    float sizeGrowth = 1.5f;  // times startSize a particle is drawn at the end of its life
     Color startColor = Color::white();
     // Drawn adding its light to what is behind (fire, sparks), rather than over it (smoke).
     bool glow = false;

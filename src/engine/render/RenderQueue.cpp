@@ -124,7 +124,8 @@ void RenderQueue::addParticles(World& world) {
             // Puffs grow and fade as they age.
             Color c = ps->startColor;
             c.a *= life;
-            (ps->glow ? glowing : particles).push_back({p.position, ps->startSize * (1.5f - 0.5f * life), c});
+            const float size = ps->startSize * (ps->sizeGrowth + (1 - ps->sizeGrowth) * life);
+            (ps->glow ? glowing : particles).push_back({p.position, size, c});
         }
     }
     // Added light needs no order; what is blended over does, far first.
@@ -167,6 +168,10 @@ void RenderQueue::collect(World& world, const Camera& camera, float dt) {
     seen_.clear();
     if (RenderSystem* rs = world.findSystem<RenderSystem>()) {
         const int enabled = rs->renderersIn(Frustum(projection * view), seen_);
+        std::erase_if(seen_, [this](const Renderer* r) {
+            return r->drawDistance > 0 && (r->transform().position() - cameraPosition).sqrMagnitude() >
+                                              r->drawDistance * r->drawDistance;
+        });
         renderersSeen = static_cast<int>(seen_.size());
         renderersCulled = enabled - renderersSeen;
     }

@@ -48,6 +48,9 @@ class Renderer : public Component {
     Vector3 boundsSize = Vector3::one();
     Material properties;
     SurfacePattern surface = SurfacePattern::Plain;
+    // Metres from the camera past which it is left out, for what is too small to be seen
+    // there (street furniture); 0 draws it at any distance.
+    float drawDistance = 0;
 
     // The material interface: "_Color" reads and writes `color`.
     void setColor(std::string_view name, const Color& value);

@@ -64,6 +64,18 @@ TEST_F(Queue, TakesWhatTheCameraSeesGroupedByShapeNearFirst) {
     EXPECT_FLOAT_EQ(queue.shapes(RenderShape::Box)[1].model.translation().z, 30);
 }
 
+// Small things are left out past their draw distance, counted as culled; 0 is no limit.
+TEST_F(Queue, AShapeIsLeftOutPastItsDrawDistance) {
+    shape(RenderShape::Box, {0, 0, 79}).drawDistance = 80;
+    shape(RenderShape::Box, {0, 0, 81}).drawDistance = 80;
+    shape(RenderShape::Box, {0, 0, 500}).drawDistance = 0;
+    frame();
+    ASSERT_EQ(queue.shapes(RenderShape::Box).size(), 2u);
+    EXPECT_FLOAT_EQ(queue.shapes(RenderShape::Box)[0].model.translation().z, 79);
+    EXPECT_FLOAT_EQ(queue.shapes(RenderShape::Box)[1].model.translation().z, 500);
+    EXPECT_EQ(queue.renderersSeen + queue.renderersCulled, 3);
+}
+
 TEST_F(Queue, SeeThroughShapesAreDrawnFarFirstAfterTheRest) {
     shape(RenderShape::Box, {0, 0, 10}, {1, 0, 0, 0.5f});
     shape(RenderShape::Box, {0, 0, 40}, {0, 1, 0, 0.5f});
@@ -157,6 +169,25 @@ TEST_F(Queue, GlowingParticlesAreKeptApartFromBlendedOnes) {
     queue.collect(world, *cam, 1.0f / 60);
     EXPECT_EQ(queue.glowing.size(), 3u);
     EXPECT_EQ(queue.particles.size(), 3u);
+}
+
+// A puff is drawn at its start size when born and at sizeGrowth times that when it dies.
+TEST_F(Queue, ParticlesGrowBySizeGrowthOverTheirLife) {
+    ParticleSystem* smoke = world.createObject("Smoke").addComponent<ParticleSystem>();
+    smoke->transform().setPosition({0, 0, 10});
+    smoke->startSize = 2;
+    smoke->sizeGrowth = 3;
+    smoke->startLifetime = 1;
+    smoke->startSpeed = 0;
+    smoke->emissionRate = 0;
+    smoke->emit(1);
+    queue.collect(world, *cam, 0);
+    ASSERT_EQ(queue.particles.size(), 1u);
+    EXPECT_FLOAT_EQ(queue.particles[0].size, 2);
+    for (int i = 0; i < 45; ++i) world.frame(1.0 / 60);  // three quarters of its life
+    queue.collect(world, *cam, 0);
+    ASSERT_EQ(queue.particles.size(), 1u);
+    EXPECT_NEAR(queue.particles[0].size, 2 * (3 - 2 * 0.25f), 0.1f);
 }
 
 TEST_F(Queue, LinesBecomeRibbonsAndParticleSystemsSprites) {
