@@ -1,0 +1,147 @@
+#include "autoplay/Sight.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "enemies/EnemyAI2.h"
+#include "enemies/RobotController.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/TypeInfo.h"
+#include "engine/core/World.h"
+#include "engine/kits/character/CharacterHealth.h"
+#include "engine/kits/character/HeroController.h"
+#include "engine/kits/character/LockOn.h"
+#include "engine/kits/character/LockOnTarget.h"
+#include "engine/kits/character/ThirdPersonCamera.h"
+#include "engine/kits/vehicles/VehicleController.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
+#include "gameplay/GamePlayManager.h"
+#include "hero/DamageTable.h"
+#include "hero/MyLookAt.h"
+
+namespace ember::autoplay {
+namespace {
+
+Vector3 planar(Vector3 v) { return {v.x, 0, v.z}; }
+
+float planarDistance(Vector3 a, Vector3 b) { return planar(b - a).magnitude(); }
+
+// The weapon's rows of the damage table; flames are the particles' own hits and burn any enemy.
+DamageSource sourceOf(Weapon w) { return w == Weapon::Gun ? DamageSource::Gun : DamageSource::FirePower; }
+
+}  // namespace
+
+Sight Sight::look(World& world) {
+    Sight s;
+    if (auto* cam = world.findObjectOfType<ThirdPersonCamera>(true)) {
+        Vector3 f = planar(cam->transform().forward());
+        if (f.sqrMagnitude() > 1e-6f) {
+            s.cameraForward = f.normalized();
+            s.cameraYaw = std::atan2(s.cameraForward.x, s.cameraForward.z) * 57.29578f;
+        }
+    }
+    GamePlayManager* gpm = world.findObjectOfType<GamePlayManager>();
+    GameObject* hero = gpm ? gpm->player.get() : nullptr;
+    if (hero && hero->activeInHierarchy()) {
+        HeroView& h = s.hero;
+        h.object = hero;
+        h.position = hero->transform().position();
+        h.forward = hero->transform().forward();
+        if (auto* c = hero->getComponent<HeroController>()) {
+            h.health = c->currentHealth;
+            h.maxHealth = std::max(1.f, c->maxHealth);
+            h.dead = c->isDead();
+            h.controlled = c->acceptsInput && !c->held;
+        }
+        h.flaming = gpm->flameThrowFire && gpm->flameThrowFire->activeInHierarchy();
+        if (auto* lock = hero->getComponent<LockOn>(); lock && lock->target())
+            h.locked = &lock->target()->gameObject();
+    }
+    for (VehicleController* v : world.findObjectsOfType<VehicleController>()) {
+        s.vehicles.push_back({&v->gameObject(), v->transform().position(), v->isDriven()});
+        if (v->isDriven()) {
+            s.hero.seated = true;
+            if (s.hero.object) s.hero.position = v->transform().position();
+        }
+    }
+    if (!s.hero.object) return s;
+
+    for (MyLookAt* arrow : world.findObjectsOfType<MyLookAt>(true)) {
+        Transform* t = arrow->target.get();
+        if (!t || !t->gameObject().activeInHierarchy()) continue;
+        const Vector3 p = t->position();
+        if (std::none_of(s.objectives.begin(), s.objectives.end(),
+                         [&](Vector3 q) { return (q - p).sqrMagnitude() < 0.01f; }))
+            s.objectives.push_back(p);
+    }
+    const Vector3 at = s.hero.position;
+    std::sort(s.objectives.begin(), s.objectives.end(),
+              [&](Vector3 a, Vector3 b) { return planarDistance(at, a) < planarDistance(at, b); });
+
+    for (LockOnTarget* target : world.findObjectsOfType<LockOnTarget>()) {
+        GameObject& o = target->gameObject();
+        EnemyView e;
+        e.object = &o;
+        e.position = o.transform().position();
+        e.aim = target->aimPoint();
+        e.tag = o.tag();
+        e.armed = o.getComponent<EnemyAI2>() || o.getComponent<RobotController>();
+        e.distance = planarDistance(at, e.position);
+        s.enemies.push_back(e);
+    }
+    std::sort(s.enemies.begin(), s.enemies.end(),
+              [](const EnemyView& a, const EnemyView& b) { return a.distance < b.distance; });
+    return s;
+}
+
+const Sight& Sight::current(World& world) {
+    static const World* seenWorld = nullptr;
+    static long seenFrame = -1;
+    static Sight sight;
+    const long frame = world.time().frameCount();
+    if (seenWorld != &world || seenFrame != frame) {
+        sight = look(world);
+        seenWorld = &world;
+        seenFrame = frame;
+    }
+    return sight;
+}
+
+bool clickable(World& world, std::string_view path) {
+    GameObject* o = world.find(path);
+    if (!o || !o->activeInHierarchy()) return false;
+    auto* button = o->getComponent<Button>();
+    if (!button || !button->canClick()) return false;
+    const std::optional<Rect> rect = RectTransform::rectOf(*o);
+    if (!rect) return false;
+    return world.system<UiSystem>().raycast(rect->center()).button == button;
+}
+
+bool shown(World& world, std::string_view path) {
+    GameObject* o = world.find(path);
+    return o && o->activeInHierarchy();
+}
+
+std::string textOf(World& world, std::string_view path) {
+    GameObject* o = world.find(path);
+    auto* t = o ? o->getComponent<Text>() : nullptr;
+    return t ? t->text : std::string();
+}
+
+bool hurts(Weapon weapon, const GameObject& enemy) {
+    if (weapon == Weapon::Flames) return true;
+    for (const DamageRule& r : DamageTable::rules()) {
+        if (r.source != sourceOf(weapon) || !enemy.compareTag(r.tag)) continue;
+        if (r.action == DamageRule::Action::Health && enemy.getComponent<CharacterHealth>()) return true;
+        if (r.action != DamageRule::Action::Call) continue;
+        const TypeInfo* type = TypeRegistry::instance().find(r.component);
+        for (const Transform* t = &enemy.transform(); type && t; t = r.searchParents ? t->parent() : nullptr)
+            if (t->gameObject().getComponent(*type)) return true;
+    }
+    return false;
+}
+
+}  // namespace ember::autoplay

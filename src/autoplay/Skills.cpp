@@ -1,0 +1,15 @@
+#include "autoplay/Skills.h"
+
+#include "autoplay/FightSkill.h"
+#include "autoplay/WalkSkill.h"
+
+namespace ember::autoplay {
+
+std::vector<std::unique_ptr<Skill>> makeSkills() {
+    std::vector<std::unique_ptr<Skill>> skills;
+    skills.push_back(makeFightSkill());
+    skills.push_back(makeWalkSkill());
+    return skills;
+}
+
+}  // namespace ember::autoplay
