@@ -18,6 +18,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/physics/BoxCollider.h"
+#include "gameplay/DestinationPoint.h"
 #include "gameplay/GamePlayManager.h"
 #include "hero/DamageTable.h"
 #include "hero/MyLookAt.h"
@@ -81,6 +83,14 @@ Sight Sight::look(World& world) {
     std::sort(s.objectives.begin(), s.objectives.end(),
               [&](Vector3 a, Vector3 b) { return planarDistance(at, a) < planarDistance(at, b); });
 
+    for (DestinationPoint* zone : world.findObjectsOfType<DestinationPoint>()) {
+        if (!zone->gameObject().compareTag("Water")) continue;
+        if (auto* box = zone->getComponent<BoxCollider>()) {
+            Vector3 lo, hi;
+            box->bounds(lo, hi);
+            s.hazards.push_back({lo.x, lo.z, hi.x, hi.z});
+        }
+    }
     for (LockOnTarget* target : world.findObjectsOfType<LockOnTarget>()) {
         GameObject& o = target->gameObject();
         EnemyView e;
@@ -97,17 +107,24 @@ Sight Sight::look(World& world) {
     return s;
 }
 
+namespace {
+
+// The frame's look, kept by the world it was taken in.
+struct LastLook : WorldSystem {
+    explicit LastLook(World&) {}
+    long frame = -1;
+    Sight sight;
+};
+
+}  // namespace
+
 const Sight& Sight::current(World& world) {
-    static const World* seenWorld = nullptr;
-    static long seenFrame = -1;
-    static Sight sight;
-    const long frame = world.time().frameCount();
-    if (seenWorld != &world || seenFrame != frame) {
-        sight = look(world);
-        seenWorld = &world;
-        seenFrame = frame;
+    LastLook& last = world.system<LastLook>();
+    if (last.frame != world.time().frameCount()) {
+        last.sight = look(world);
+        last.frame = world.time().frameCount();
     }
-    return sight;
+    return last.sight;
 }
 
 bool clickable(World& world, std::string_view path) {

@@ -46,6 +46,11 @@ struct VehicleView {
     bool driven = false;
 };
 
+// Ground that ends a mission when the hero steps on it (water), planar box in metres.
+struct Hazard {
+    float minX = 0, minZ = 0, maxX = 0, maxZ = 0;
+};
+
 struct Sight {
     HeroView hero;
     // Yaw of the main camera in degrees (0 looks along +z), and its planar forward.
@@ -56,6 +61,7 @@ struct Sight {
     // Living enemies, nearest first.
     std::vector<EnemyView> enemies;
     std::vector<VehicleView> vehicles;
+    std::vector<Hazard> hazards;
 
     static Sight look(World& world);
     // This frame's look, taken once however many skills ask.

@@ -10,12 +10,17 @@
 
 namespace ember::autoplay {
 
-// Pushes the stick towards `point` (planar); full push runs. Nothing within `near` metres.
+// Pushes the stick towards `point` (planar), round any hazard; full push runs. Nothing
+// within `near` metres.
 void pushTowards(Hands& hands, const Sight& sight, Vector3 point, float amount = 1.f, float near = 0.2f);
 // Turns the camera pad towards `point`; returns how far off the camera still looks, degrees.
 float turnCameraTo(Hands& hands, const Sight& sight, Vector3 point);
 // Degrees between the camera's forward and the way to `point`, signed (positive: right).
 float cameraOffset(const Sight& sight, Vector3 point);
+
+// Where to head for `to` without setting foot in a hazard: `to` itself, or the corner of the
+// hazard's box to go round first.
+Vector3 around(const Sight& sight, Vector3 to);
 
 // Corners of the mesh from the hero to a goal, asked again when the goal moves away from the
 // one it was made for or it has aged.
@@ -24,6 +29,8 @@ class PathWalk {
     // False when the mesh has no path that ends near the goal.
     bool toward(World& world, Hands& hands, const Sight& sight, Vector3 goal, double now);
     void clear() { corners_.clear(); }
+    // The corner it walks to now.
+    Vector3 heading() const { return next_ < corners_.size() ? corners_[next_] : goal_; }
 
   private:
     std::vector<Vector3> corners_;

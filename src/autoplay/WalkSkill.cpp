@@ -60,7 +60,8 @@ class WalkSkill : public Skill {
             noPathSaid_ = false;
         }
         if (stuck_.stuck(s, now)) {
-            Log::info("autoplay: stuck at " + where(s.hero.position) + " on the way to " + where(goal_));
+            Log::info("autoplay: stuck at " + where(s.hero.position) + " heading for " +
+                      where(around(s, path_.heading())) + " on the way to " + where(goal_));
             sidestep_ = (rng_() & 1) ? 1.f : -1.f;
             sidestepUntil_ = now + kSidestepTime;
             hands.press("Jump");
