@@ -28,13 +28,8 @@ const char* nameOf(Weapon w) {
 }
 
 // Hero 1's fire power flies as a fireball; the others' only burn what touches the hero.
-bool powerFlies() { return GameConstants::activeCharacter == 1; }
-
-Weapon choose(const EnemyView& e) {
-    if (hurts(Weapon::Gun, *e.object)) return Weapon::Gun;
-    if (hurts(Weapon::Power, *e.object) && (powerFlies() || !e.armed)) return Weapon::Power;
-    return Weapon::Flames;
-}
+bool powerFlies(int hero) { return hero == 1; }
+bool powerFlies() { return powerFlies(GameConstants::activeCharacter); }
 
 class FightSkill : public Skill {
   public:
@@ -50,7 +45,7 @@ class FightSkill : public Skill {
         }
         if (e->object != target_.get()) {
             target_ = e->object;
-            weapon_ = choose(*e);
+            weapon_ = chooseWeapon(*e, GameConstants::activeCharacter);
             Log::info("autoplay: fight " + e->object->name() + " (" + std::string(e->tag) + ", " +
                       std::to_string(static_cast<int>(e->distance)) + " m) with the " + nameOf(weapon_));
         }
@@ -141,6 +136,12 @@ class FightSkill : public Skill {
 };
 
 }  // namespace
+
+Weapon chooseWeapon(const EnemyView& e, int hero) {
+    if (hurts(Weapon::Gun, *e.object)) return Weapon::Gun;
+    if (hurts(Weapon::Power, *e.object) && (powerFlies(hero) || !e.armed)) return Weapon::Power;
+    return Weapon::Flames;
+}
 
 std::unique_ptr<Skill> makeFightSkill() { return std::make_unique<FightSkill>(); }
 

@@ -5,9 +5,14 @@
 
 #include <memory>
 
+#include "autoplay/Sight.h"
 #include "autoplay/Skill.h"
 
 namespace ember::autoplay {
+
+// The weapon for this enemy when `hero` (1..3) fights it: the gun where it hurts, else the
+// fire power unless that means walking up to a gun, else the flames.
+Weapon chooseWeapon(const EnemyView& enemy, int hero);
 
 std::unique_ptr<Skill> makeFightSkill();
 
