@@ -20,6 +20,7 @@ constexpr double kLookEvery = 0.1;      // unscaled seconds between looks at the
 constexpr double kReaction = 0.3;       // unscaled seconds from one click to the next, at least
 constexpr double kFreeTimeout = 180;    // game seconds an objective of free mode may take
 constexpr int kHeroPresses = 6;         // turns of hero selection before taking hero 1
+constexpr double kFrontEndTimeout = 120;  // unscaled seconds on one screen before giving up
 
 std::string format(const char* f, auto... args) {
     char b[160];
@@ -60,7 +61,14 @@ bool Bot::tryClick(std::string_view path, double now) {
 void Bot::poll(Input& input, double now) {
     if (!finished_) {
         const std::string& scene = world_.system<SceneManager>().activeScene();
-        if (scene == "GamePlay")
+        if (scene != scene_) {
+            scene_ = scene;
+            sceneSince_ = now;
+        }
+        if (scene != "GamePlay" && now - sceneSince_ > kFrontEndTimeout) {
+            say("autoplay: stuck on the screen \"" + scene + "\"");
+            finish();
+        } else if (scene == "GamePlay")
             gamePlay(now);
         else if (now >= nextLook_)
             frontEnd(now);

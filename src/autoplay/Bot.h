@@ -84,6 +84,8 @@ class Bot : public InputSource {
     double freeSeconds_ = 0;
     bool freeTriedOnce_ = false;
     double nextLook_ = 0;           // when the panels are looked at again (unscaled)
+    std::string scene_;             // the scene in play, and since when (unscaled)
+    double sceneSince_ = 0;
     double lastClick_ = -1e9;
     bool finished_ = false;
 };

@@ -24,7 +24,7 @@ constexpr float kArmedNear = 9.f, kArmedFar = 16.f;
 constexpr float kBrawlerNear = 5.f, kBrawlerFar = 14.f;
 
 const char* nameOf(Weapon w) {
-    return w == Weapon::Gun ? "gun" : w == Weapon::Power ? "contact power" : "flames";
+    return w == Weapon::Gun ? "gun" : w == Weapon::Power ? "fire power" : "flames";
 }
 
 // Hero 1's fire power flies as a fireball; the others' only burn what touches the hero.

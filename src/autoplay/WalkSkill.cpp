@@ -47,6 +47,9 @@ class WalkSkill : public Skill {
     void act(World& world, Hands& hands, double) override {
         const Sight& s = Sight::current(world);
         const double now = world.time().timeExact();
+        // Time spent fighting or watching is not time stuck.
+        if (now - lastAct_ > 0.25) stuck_.reset();
+        lastAct_ = now;
         if (now < sidestepUntil_) {
             hands.axis("Horizontal", sidestep_);
             hands.axis("Vertical", 0.5f);
@@ -74,7 +77,7 @@ class WalkSkill : public Skill {
     PathWalk path_;
     StuckWatch stuck_;
     std::minstd_rand rng_{7};
-    double sidestepUntil_ = -1;
+    double sidestepUntil_ = -1, lastAct_ = -1e9;
     float sidestep_ = 0;
     bool noPathSaid_ = false;
 };
