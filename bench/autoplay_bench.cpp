@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 
 #include "GameplayBench.h"
@@ -32,13 +33,18 @@ static void BM_BotFrame(benchmark::State& state) {
     plan.level = 5;
     autoplay::Bot bot(world, plan, 1, {});
     Input& input = world.system<Input>();
+    double slowest = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         bot.poll(input, world.time().unscaledTimeExact());
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(took);
+        slowest = std::max(slowest, took);
         world.frame(kFrame);
     }
     state.counters["won"] = bot.succeeded() ? 1 : 0;
+    // Every sixth frame also looks at the panels.
+    state.counters["slowest_us"] = slowest * 1e6;
 }
 BENCHMARK(BM_BotFrame)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

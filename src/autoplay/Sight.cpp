@@ -109,12 +109,45 @@ Sight Sight::look(World& world) {
 
 namespace {
 
-// The frame's look, kept by the world it was taken in.
+// The frame's look, kept by the world it was taken in, and the scene's root objects, so that
+// an interface path is a walk down one small tree instead of a search of every object.
 struct LastLook : WorldSystem {
     explicit LastLook(World&) {}
     long frame = -1;
     Sight sight;
+    std::vector<Ref<GameObject>> roots;
+    double rootsAt = -1e9;
 };
+
+// Roots come and go with scene loads and ads; looked for again twice a second, or at once
+// when one has gone.
+constexpr double kRootsEvery = 0.5;
+
+GameObject* findPath(World& world, std::string_view path) {
+    LastLook& last = world.system<LastLook>();
+    const double now = world.time().unscaledTimeExact();
+    const bool gone = std::any_of(last.roots.begin(), last.roots.end(), [](const Ref<GameObject>& r) { return !r; });
+    if (gone || now - last.rootsAt > kRootsEvery || now < last.rootsAt) {
+        last.roots.clear();
+        for (GameObject* o : world.roots())
+            if (!o->isTemplate()) last.roots.emplace_back(o);
+        last.rootsAt = now;
+    }
+    const auto slash = path.find('/');
+    const std::string_view first = path.substr(0, slash);
+    GameObject* inactive = nullptr;
+    for (const Ref<GameObject>& r : last.roots) {
+        GameObject* found = r.get();
+        if (!found || found->name() != first) continue;
+        if (slash != std::string_view::npos) {
+            Transform* t = found->transform().find(path.substr(slash + 1));
+            found = t ? &t->gameObject() : nullptr;
+        }
+        if (found && found->activeInHierarchy()) return found;
+        if (found && !inactive) inactive = found;
+    }
+    return inactive;
+}
 
 }  // namespace
 
@@ -128,7 +161,7 @@ const Sight& Sight::current(World& world) {
 }
 
 bool clickable(World& world, std::string_view path) {
-    GameObject* o = world.find(path);
+    GameObject* o = findPath(world, path);
     if (!o || !o->activeInHierarchy()) return false;
     auto* button = o->getComponent<Button>();
     if (!button || !button->canClick()) return false;
@@ -138,12 +171,12 @@ bool clickable(World& world, std::string_view path) {
 }
 
 bool shown(World& world, std::string_view path) {
-    GameObject* o = world.find(path);
+    GameObject* o = findPath(world, path);
     return o && o->activeInHierarchy();
 }
 
 std::string textOf(World& world, std::string_view path) {
-    GameObject* o = world.find(path);
+    GameObject* o = findPath(world, path);
     auto* t = o ? o->getComponent<Text>() : nullptr;
     return t ? t->text : std::string();
 }
