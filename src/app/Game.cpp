@@ -367,6 +367,7 @@ int runGame(const Options& options) {
     }
     if (display && options.screenshot) screenshot(*options.screenshot);
     if (display && options.frameStats) stats.print(display->deviceName());
+    if (bot) bot->stop();
     world.deliverQuit();
     settings.flush();
     if (options.dumpState) std::cout << dumpState(world, settings).dump(2) << std::endl;

@@ -238,6 +238,12 @@ void Bot::gamePlay(double now) {
     lastSkill_ = nullptr;
 }
 
+void Bot::stop() {
+    if (finished_) return;
+    say("autoplay: stopped before the end of the plan");
+    finish();
+}
+
 void Bot::finish() {
     if (finished_) return;
     finished_ = true;

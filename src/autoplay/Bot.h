@@ -43,6 +43,8 @@ class Bot : public InputSource {
     void poll(Input& input, double unscaledTime) override;
 
     bool finished() const { return finished_; }
+    // The run ends before the plan is played (--seconds, an interrupt): the summary of what was.
+    void stop();
     // Every mission played was won (and, for a career, all fifteen).
     bool succeeded() const;
 

@@ -127,6 +127,13 @@ TEST_F(AutoplayProgram, AMissionWithoutItsEnemiesIsReportedFailed) {
     EXPECT_EQ(r.err.find("autoplay"), std::string::npos);
 }
 
+TEST_F(AutoplayProgram, ARunCutShortIsNotAWin) {
+    ProgramOutcome r = run({"--autoplay", "level", "5", "--seconds", "5"});
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(botLines(r.out),
+              (std::vector<std::string>{"autoplay: stopped before the end of the plan", "autoplay: 0 of 1 missions won"}));
+}
+
 TEST_F(AutoplayProgram, ARunIsTheSameForTheSameSeed) {
     auto play = [&](const char* seed) {
         fs::remove_all(data());
