@@ -94,11 +94,18 @@ void Bot::frontEnd(double now) {
         int showing = 0;
         for (int h = 1; h <= 3 && !showing; ++h)
             if (shown(world_, "Heroes/Hero" + std::to_string(h))) showing = h;
-        const bool settled = showing == plan_.hero || (heroPresses_ >= kHeroPresses && showing == 1);
-        if (settled && tryClick("Canvas/SelectButton", now)) return;
-        if (!settled && tryClick("Canvas/NextHeroButton", now)) {
-            if (++heroPresses_ == kHeroPresses) Log::info(format("autoplay: hero %d is locked; taking hero 1", plan_.hero));
+        // A locked hero shows the unlock button instead of select: the player takes hero 1.
+        const int want = heroPresses_ >= kHeroPresses ? 1 : plan_.hero;
+        if (showing == want) {
+            if (tryClick("Canvas/SelectButton", now)) return;
+            if (want != 1 && shown(world_, "Canvas/UnlockButton")) {
+                Log::info(format("autoplay: hero %d is locked; taking hero 1", plan_.hero));
+                heroPresses_ = kHeroPresses;
+            }
+            return;
         }
+        if (tryClick("Canvas/NextHeroButton", now) && ++heroPresses_ == kHeroPresses)
+            Log::info(format("autoplay: hero %d not found; taking hero 1", plan_.hero));
     } else if (scene == "ModeSelection") {
         if (tryClick("Canvas/LockedPanel/OkButton", now)) return;
         tryClick(phase_ == Phase::FreeMode ? "Canvas/FreeModeButton" : "Canvas/CareerButton", now);

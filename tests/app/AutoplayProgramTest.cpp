@@ -127,6 +127,15 @@ TEST_F(AutoplayProgram, AMissionWithoutItsEnemiesIsReportedFailed) {
     EXPECT_EQ(r.err.find("autoplay"), std::string::npos);
 }
 
+TEST_F(AutoplayProgram, ALockedHeroIsPassedOverForHeroOne) {
+    ProgramOutcome r = run({"--autoplay", "career", "--hero", "3", "--seconds", "40"});
+    const auto bot = botLines(r.out);
+    ASSERT_FALSE(bot.empty()) << r.err;
+    EXPECT_THAT(bot.front(), HasSubstr("autoplay: mission 1 won in "));
+    EXPECT_EQ(countLines(dir / "game.log", "autoplay: hero 3 is locked; taking hero 1"), 1);
+    EXPECT_EQ(r.status, 1);  // cut short
+}
+
 TEST_F(AutoplayProgram, ARunCutShortIsNotAWin) {
     ProgramOutcome r = run({"--autoplay", "level", "5", "--seconds", "5"});
     EXPECT_EQ(r.status, 1) << r.err;
