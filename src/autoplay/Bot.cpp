@@ -21,6 +21,9 @@ constexpr double kReaction = 0.3;       // unscaled seconds from one click to th
 constexpr double kFreeTimeout = 180;    // game seconds an objective of free mode may take
 constexpr int kHeroPresses = 6;         // turns of hero selection before taking hero 1
 constexpr double kFrontEndTimeout = 120;  // unscaled seconds on one screen before giving up
+// Game seconds a mission runs before the bot moves: a player takes in the scene first, and
+// the game seats him in the mission's car half a second in.
+constexpr double kSettle = 1.0;
 
 std::string format(const char* f, auto... args) {
     char b[160];
@@ -233,7 +236,7 @@ void Bot::gamePlay(double now) {
             return;
         }
     }
-    if (ended_) return;
+    if (ended_ || world_.time().timeExact() - startedAt_ < kSettle) return;
     for (auto& skill : skills_) {
         if (!skill->wants(world_)) continue;
         if (skill.get() != lastSkill_) Log::info("autoplay: " + std::string(skill->name()));

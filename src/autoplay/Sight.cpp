@@ -14,6 +14,7 @@
 #include "engine/kits/character/LockOnTarget.h"
 #include "engine/kits/character/ThirdPersonCamera.h"
 #include "engine/kits/vehicles/VehicleController.h"
+#include "engine/kits/vehicles/VehicleEntering.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -58,6 +59,8 @@ Sight Sight::look(World& world) {
             h.dead = c->isDead();
             h.controlled = c->acceptsInput && !c->held;
         }
+        // Getting in or out, the vehicle's moves have him; on foot again only once out.
+        if (auto* entering = hero->getComponent<VehicleEntering>()) h.seated = !entering->onFoot();
         h.flaming = gpm->flameThrowFire && gpm->flameThrowFire->activeInHierarchy();
         if (auto* lock = hero->getComponent<LockOn>(); lock && lock->target())
             h.locked = &lock->target()->gameObject();

@@ -25,7 +25,7 @@ struct HeroView {
     Vector3 forward = Vector3::forward();
     float health = 0, maxHealth = 1;
     bool dead = false;
-    bool seated = false;      // driving a vehicle
+    bool seated = false;      // in a vehicle, or getting in or out of one
     bool controlled = false;  // takes input (no cut-scene)
     GameObject* locked = nullptr;  // the lock-on's target
     bool flaming = false;          // the flame thrower's fire shows
