@@ -1,7 +1,7 @@
 // The bot's own cost per frame: its look at the world, the skill that acts and its hands'
 // report to the input, timed around the bot alone while the rest of the frame runs untimed.
 // Career mission 5 from its start: the briefing closed, the walk down the avenue and the
-// fight with both gunmen (won about 19.5 s in), 1200 frames in all. The budget is 0.05 ms.
+// fight with both gunmen (won about 20.6 s in), 1500 frames in all. The budget is 0.05 ms.
 
 #include <benchmark/benchmark.h>
 
@@ -19,7 +19,7 @@ using namespace ember;
 namespace {
 
 constexpr double kFrame = 1.0 / 60;
-constexpr int kFrames = 1200;
+constexpr int kFrames = 1500;
 
 }  // namespace
 
