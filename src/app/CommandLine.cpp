@@ -30,6 +30,8 @@ const char* usage() {
            "  --data-dir DIR      folder of the stored settings and the analytics queue\n"
            "  --assets DIR        read scenes, templates and settings from DIR\n"
            "  --script FILE       timed input, one command a line\n"
+           "  --autoplay career | --autoplay level N\n"
+           "                      the bot plays the career from the first screen, or mission N\n"
            "  --log FILE          write every game log message to FILE, one a line\n"
            "  --dump-state        print the run state, stored settings (and the hero) as JSON at exit\n"
            "  --screenshot FILE   write the last frame drawn as a PNG picture when the run ends\n"
@@ -119,6 +121,20 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
             ok = ok && pathIn(file);
             if (ok) o.timedShots.push_back({s, *file});
         }
+        else if (flag == "--autoplay") {
+            const std::string* v = value();
+            ok = v != nullptr;
+            if (ok && *v == "career") {
+                o.autoplay = Autoplay{};
+            } else if (ok && *v == "level") {
+                std::optional<int> level;
+                ok = intIn(level, 1, 15);
+                if (ok) o.autoplay = Autoplay{false, *level};
+            } else if (ok) {
+                r.error = "--autoplay: expected \"career\" or \"level N\", got \"" + *v + "\"";
+                ok = false;
+            }
+        }
         else if (flag == "--frame-stats") o.frameStats = true;
         else if (flag == "--shadows") o.shadows = true;
         else {
@@ -135,6 +151,11 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
                               : o.frameStats ? "--frame-stats"
                                              : "--screenshot-at") +
                   " needs a window; it cannot be combined with --headless";
+        return r;
+    }
+    if (o.autoplay && (o.script || o.level || o.mode || o.scene)) {
+        r.error = std::string("--autoplay plays by itself; it cannot be combined with ") +
+                  (o.script ? "--script" : o.level ? "--level" : o.mode ? "--mode" : "--scene");
         return r;
     }
     std::stable_sort(o.timedShots.begin(), o.timedShots.end(),

@@ -11,6 +11,12 @@ namespace ember::app {
 // --seconds and --screenshot-at: a day of game time; longer runs are a typing slip, not a test.
 inline constexpr double kMaxSeconds = 86400;
 
+// --autoplay: the bot plays the career from the first screen, or one mission.
+struct Autoplay {
+    bool career = true;
+    int level = 0;  // 1..15 when not the career
+};
+
 struct Options {
     bool headless = false;
     bool help = false;
@@ -31,6 +37,7 @@ struct Options {
     std::vector<TimedShot> timedShots;
     bool frameStats = false;
     bool shadows = false;
+    std::optional<Autoplay> autoplay;
 };
 
 struct ParseResult {

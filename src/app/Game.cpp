@@ -15,6 +15,7 @@
 #include "app/AssetsFolder.h"
 #include "app/Display.h"
 #include "app/PlayerDevices.h"
+#include "autoplay/Bot.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/ControlBindings.h"
@@ -225,9 +226,26 @@ int runGame(const Options& options) {
     // The front end writes these before the gameplay scene loads; flags stand in for it.
     if (options.mode) GameConstants::activeMode = *options.mode;
     if (options.level) GameConstants::activeLevel = *options.level;
-    if (options.hero) GameConstants::activeCharacter = *options.hero;
+    // The career bot starts where a player does and chooses its hero in the front end.
+    const bool career = options.autoplay && options.autoplay->career;
+    if (options.hero && !career) GameConstants::activeCharacter = *options.hero;
     if (options.car) GameConstants::activeCar = *options.car;
-    const bool straightToGameplay = options.mode || options.level || options.hero || options.car;
+    if (options.autoplay && !career) {
+        GameConstants::activeMode = 1;
+        GameConstants::activeLevel = options.autoplay->level;
+    }
+    const bool straightToGameplay =
+        !career && (options.mode || options.level || options.hero || options.car || options.autoplay);
+    std::shared_ptr<autoplay::Bot> bot;
+    if (options.autoplay) {
+        autoplay::Plan plan;
+        plan.kind = career ? autoplay::Plan::Kind::Career : autoplay::Plan::Kind::Level;
+        plan.level = options.autoplay->level;
+        plan.hero = options.hero.value_or(1);
+        bot = std::make_shared<autoplay::Bot>(world, plan, options.seed.value_or(1), [](const std::string& line) {
+            std::cout << line << std::endl;
+        });
+    }
 
     std::unique_ptr<Display> display;
     // Keyboard, mouse, gamepads, touch and sound: windowed runs only, gone before the window.
@@ -281,6 +299,7 @@ int runGame(const Options& options) {
             return 2;
         }
         if (script) world.system<Input>().addSource(script);
+        if (bot) world.system<Input>().addSource(bot);
         scenes.loadSceneNow(first);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "embercity: %s\n", e.what());
@@ -348,9 +367,12 @@ int runGame(const Options& options) {
     }
     if (display && options.screenshot) screenshot(*options.screenshot);
     if (display && options.frameStats) stats.print(display->deviceName());
+    if (bot) bot->stop();
     world.deliverQuit();
     settings.flush();
     if (options.dumpState) std::cout << dumpState(world, settings).dump(2) << std::endl;
+    // The bot's verdict: every mission it played was won.
+    if (bot && status == 0 && !bot->succeeded()) status = 1;
     return status;
 }
 

@@ -1,0 +1,16 @@
+#include "autoplay/Skills.h"
+
+#include "autoplay/FightSkill.h"
+#include "autoplay/WalkSkill.h"
+
+namespace ember::autoplay {
+
+std::vector<std::unique_ptr<Skill>> makeSkills() {
+    std::vector<std::unique_ptr<Skill>> skills;
+    // Skills that want only in their own situation (seated, a target out of reach) go first.
+    skills.push_back(makeFightSkill());
+    skills.push_back(makeWalkSkill());
+    return skills;
+}
+
+}  // namespace ember::autoplay
