@@ -7,6 +7,7 @@
 #include "enemies/DestroyGameObject.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/kits/character/CharacterQueries.h"
 #include "engine/kits/vehicles/TrafficVehicle.h"
 #include "engine/kits/vehicles/VehicleController.h"
@@ -108,7 +109,18 @@ int vehiclesToDestroy() {
 }
 
 std::vector<Vector3> streetRoute(const std::vector<Vector3>& crossings,
-                                 const std::vector<StreetLink>& streets, Vector3 from, Vector3 to) {
+                                 const std::vector<StreetLink>& all, Vector3 from, Vector3 to,
+                                 const std::vector<Vector3>& closed) {
+    constexpr float kClosedRadius = 10;
+    auto isClosed = [&](int c) {
+        if (c < 0 || c >= static_cast<int>(crossings.size())) return false;
+        for (const Vector3& p : closed)
+            if (Vector3::distance(planar(p), planar(crossings[c])) < kClosedRadius) return true;
+        return false;
+    };
+    std::vector<StreetLink> streets;
+    for (const auto& s : all)
+        if (!isClosed(s.from) && !isClosed(s.to)) streets.push_back(s);
     const int start = nearestStreet(crossings, streets, from);
     const int goal = nearestStreet(crossings, streets, to);
     if (start < 0 || goal < 0 || start == goal) return {to};
@@ -153,17 +165,24 @@ std::vector<Vector3> streetRoute(const std::vector<Vector3>& crossings,
     return route;
 }
 
+float halfLength(const VehicleController& vehicle) {
+    const auto* box = vehicle.getComponent<BoxCollider>();
+    return box ? box->size().z / 2 + box->center().z : 2.f;
+}
+
 std::optional<float> blockedAhead(const VehicleController& vehicle, float reach, bool backwards,
                                   float shift) {
-    // A corridor about as wide as a car at bumper to roof height, over the street's kerbs.
+    // A corridor about as wide as a car at bumper to roof height, over the street's kerbs,
+    // cast from the middle so that what touches the bumper already is seen too.
     constexpr float kRadius = 0.9f, kHeight = 1.1f;
     const Transform& t = vehicle.transform();
+    const float half = halfLength(vehicle);
     const Vector3 dir = planar(backwards ? -t.forward() : t.forward()).normalized();
     const Vector3 origin = t.position() + Vector3::up() * kHeight + planar(t.right()).normalized() * shift;
     RaycastHit hit;
-    if (!CharacterQueries::sphereCast(t, origin, kRadius, dir, hit, reach, kDefaultRaycastLayers))
+    if (!CharacterQueries::sphereCast(t, origin, kRadius, dir, hit, reach + half, kDefaultRaycastLayers))
         return std::nullopt;
-    return hit.distance;
+    return std::max(0.f, hit.distance + kRadius - half);
 }
 
 VehicleController* nearestWholeVehicle(World& world, Vector3 from, float radius,

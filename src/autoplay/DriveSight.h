@@ -44,13 +44,17 @@ int vehiclesToDestroy();
 
 // Where to drive from `from` to reach `to` along the streets of `crossings` joined by
 // `streets`: the crossings to pass, then `to`. Without streets, or when both lie on the same
-// street, `to` alone. Heights are ignored.
+// street, `to` alone. Streets into a crossing within 10 m of a point of `closed` are not
+// taken. Heights are ignored.
 std::vector<Vector3> streetRoute(const std::vector<Vector3>& crossings,
-                                 const std::vector<StreetLink>& streets, Vector3 from, Vector3 to);
+                                 const std::vector<StreetLink>& streets, Vector3 from, Vector3 to,
+                                 const std::vector<Vector3>& closed = {});
 
-// The first solid thing within `reach` metres in front of `vehicle` (behind it for
+// The first solid thing within `reach` metres of the front of `vehicle` (of its back for
 // `backwards`) in a corridor as wide as the vehicle, `shift` metres to its right; looks past
-// the vehicle itself and its driver. Metres to it, or nothing.
+// the vehicle itself and its driver. Metres from the bumper to it, or nothing.
+// Metres from the vehicle's origin to its front bumper (its body's box).
+float halfLength(const VehicleController& vehicle);
 std::optional<float> blockedAhead(const VehicleController& vehicle, float reach,
                                   bool backwards = false, float shift = 0);
 
