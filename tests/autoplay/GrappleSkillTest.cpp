@@ -1,6 +1,7 @@
 // The grappling skill on the committed scene's hotel: mission 14's gorillas guard its roof.
 
 #include "autoplay/GrappleSkill.h"
+#include "autoplay/DriveSkill.h"
 
 #include <gtest/gtest.h>
 
@@ -38,6 +39,27 @@ TEST_F(GrappleSkillMission, BringsTheHeroUpTheHotelOntoItsRoofAndStops) {
         EXPECT_NEAR(hero->transform().position().y, roof(), 0.3f);
         EXPECT_FALSE(lost());
     }
+}
+
+TEST_F(GrappleSkillMission, ADestinationOnTheRoofIsDrivenTowardsLeftOnFootAndReachedByTheHook) {
+    // Mission 2's destination moved onto the hotel's roof, just behind its front edge.
+    std::vector<std::unique_ptr<autoplay::Skill>> skills;
+    skills.push_back(autoplay::makeGrappleSkill());
+    skills.push_back(autoplay::makeDriveSkill());
+    load(1, 2, 1, 3);
+    const float roofTop = roof();
+    find("Levels/Level2/Finish").transform().setPosition({-30, roofTop + 2, -42});
+    world->system<Input>().addSource(std::make_shared<SkillInput>(*world, std::move(skills)));
+    bool seated = false, leftTheCar = false;
+    for (int i = 0; i < 60 * 80 && !won() && !lost(); ++i) {
+        world->frame(kFrame);
+        if (GameObject* hero = autoplay::heroOf(gpm())) {
+            seated |= autoplay::seatedVehicle(*hero) != nullptr;
+            leftTheCar |= seated && !autoplay::seatedVehicle(*hero);
+        }
+    }
+    EXPECT_TRUE(leftTheCar) << "drove all the way, or never drove";
+    EXPECT_TRUE(won());
 }
 
 TEST_F(GrappleSkillMission, LeavesEnemiesOnTheStreetAlone) {
