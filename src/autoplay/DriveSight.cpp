@@ -7,12 +7,12 @@
 #include "enemies/DestroyGameObject.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
-#include "engine/physics/BoxCollider.h"
 #include "engine/kits/character/CharacterQueries.h"
 #include "engine/kits/vehicles/TrafficVehicle.h"
 #include "engine/kits/vehicles/VehicleController.h"
 #include "engine/kits/vehicles/VehicleEntering.h"
 #include "engine/math/MathUtil.h"
+#include "engine/physics/BoxCollider.h"
 #include "gameplay/GamePlayManager.h"
 #include "hero/MyLookAt.h"
 #include "state/GameConstants.h"
@@ -21,7 +21,9 @@ namespace ember::autoplay {
 
 namespace {
 
-bool shown(const Ref<GameObject>& o) { return o && o->activeInHierarchy(); }
+bool shown(const Ref<GameObject>& o) {
+    return o && o->activeInHierarchy();
+}
 
 // Planar distance from `p` to the segment a..b, and where along it (0..1) the nearest point
 // lies.
@@ -51,19 +53,29 @@ int nearestStreet(const std::vector<Vector3>& crossings, const std::vector<Stree
 
 }  // namespace
 
-Vector3 planar(Vector3 v) { return {v.x, 0, v.z}; }
+Vector3 planar(Vector3 v) {
+    return {v.x, 0, v.z};
+}
 
-float headingOf(Vector3 v) { return std::atan2(v.x, v.z) * math::kRad2Deg; }
+float headingOf(Vector3 v) {
+    return std::atan2(v.x, v.z) * math::kRad2Deg;
+}
 
-float turnBetween(float from, float to) { return math::deltaAngle(from, to); }
+float turnBetween(float from, float to) {
+    return math::deltaAngle(from, to);
+}
 
-GamePlayManager* gameplayOf(World& world) { return world.findObjectOfType<GamePlayManager>(); }
+GamePlayManager* gameplayOf(World& world) {
+    return world.findObjectOfType<GamePlayManager>();
+}
 
 GameObject* heroOf(GamePlayManager& gpm) {
     return shown(gpm.player) ? gpm.player.get() : nullptr;
 }
 
-VehicleEntering* enteringOf(GameObject& hero) { return hero.getComponent<VehicleEntering>(); }
+VehicleEntering* enteringOf(GameObject& hero) {
+    return hero.getComponent<VehicleEntering>();
+}
 
 VehicleController* seatedVehicle(GameObject& hero) {
     VehicleEntering* e = enteringOf(hero);
@@ -74,14 +86,16 @@ bool missionEnded(GamePlayManager& gpm) {
     return shown(gpm.levelCompletePanel) || shown(gpm.levelFailPanel);
 }
 
-bool playing(GamePlayManager& gpm) { return shown(gpm.mainCanvas) && !missionEnded(gpm); }
+bool playing(GamePlayManager& gpm) {
+    return shown(gpm.mainCanvas) && !missionEnded(gpm);
+}
 
 std::vector<Transform*> arrowTargets(GamePlayManager& gpm) {
     std::vector<Transform*> out;
     for (const auto& a : gpm.arrow) {
         if (!shown(a)) continue;
-        if (auto* look = a->getComponent<MyLookAt>(); look && look->target &&
-                                                       look->target->gameObject().activeInHierarchy())
+        if (auto* look = a->getComponent<MyLookAt>();
+            look && look->target && look->target->gameObject().activeInHierarchy())
             out.push_back(look->target.get());
     }
     return out;
@@ -90,7 +104,8 @@ std::vector<Transform*> arrowTargets(GamePlayManager& gpm) {
 Transform* nearestArrowTarget(GamePlayManager& gpm, Vector3 from) {
     Transform* best = nullptr;
     for (Transform* t : arrowTargets(gpm))
-        if (!best || Vector3::distance(t->position(), from) < Vector3::distance(best->position(), from))
+        if (!best ||
+            Vector3::distance(t->position(), from) < Vector3::distance(best->position(), from))
             best = t;
     return best;
 }
@@ -103,7 +118,8 @@ bool isFighter(const GameObject& o) {
 int vehiclesToDestroy() {
     if (GameConstants::activeMode != 1) return 0;
     for (const auto& rule : GamePlayManager::completionRules())
-        if (rule.level == GameConstants::activeLevel && rule.kind == GamePlayManager::Count::CarsAtLeast)
+        if (rule.level == GameConstants::activeLevel &&
+            rule.kind == GamePlayManager::Count::CarsAtLeast)
             return rule.count;
     return 0;
 }
@@ -178,9 +194,11 @@ std::optional<float> blockedAhead(const VehicleController& vehicle, float reach,
     const Transform& t = vehicle.transform();
     const float half = halfLength(vehicle);
     const Vector3 dir = planar(backwards ? -t.forward() : t.forward()).normalized();
-    const Vector3 origin = t.position() + Vector3::up() * kHeight + planar(t.right()).normalized() * shift;
+    const Vector3 origin =
+        t.position() + Vector3::up() * kHeight + planar(t.right()).normalized() * shift;
     RaycastHit hit;
-    if (!CharacterQueries::sphereCast(t, origin, kRadius, dir, hit, reach + half, kDefaultRaycastLayers))
+    if (!CharacterQueries::sphereCast(t, origin, kRadius, dir, hit, reach + half,
+                                      kDefaultRaycastLayers))
         return std::nullopt;
     return std::max(0.f, hit.distance + kRadius - half);
 }

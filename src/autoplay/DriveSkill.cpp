@@ -17,36 +17,37 @@ namespace ember::autoplay {
 namespace {
 
 // Driving, in metres, seconds and metres a second.
-constexpr float kCruise = 14;          // on a clear street
-constexpr float kCornerSpeed = 5;      // through a turn at a crossing
-constexpr float kBraking = 4;          // metres a second squared we plan to slow by
-constexpr float kWaypointReach = 3;    // a crossing counts as passed this close
-constexpr float kLookAhead = 5;        // steer for the point this far on along the route
+constexpr float kCruise = 14;               // on a clear street
+constexpr float kCornerSpeed = 5;           // through a turn at a crossing
+constexpr float kBraking = 4;               // metres a second squared we plan to slow by
+constexpr float kWaypointReach = 3;         // a crossing counts as passed this close
+constexpr float kLookAhead = 5;             // steer for the point this far on along the route
 constexpr float kLookAheadPerSpeed = 0.4f;  // and this much farther for each metre a second
-constexpr float kStandOff = 3;         // stop this short of what is in front
-constexpr float kCreep = 3;            // round what stands in the way
-constexpr float kScrape = 0.8f;        // nearer than this to it, even creeping: stop
-constexpr float kDetourTime = 6;       // and give the way round up after this long
-constexpr float kStuckSpeed = 0.5f;    // slower than this while pushing on: not moving
-constexpr float kStuckTime = 2;        // that long, and we back out
-constexpr float kReverseTime = 1.5f;   // for that long
-constexpr float kBackOffTime = 3;      // walled in, back up this long
-constexpr float kWaitTime = 2;         // then wait for it to move on
-constexpr int kBackOffs = 2;           // this often, and we go another way
-constexpr float kBlockedTime = 1.5f;   // standing behind the same thing: steer round it
-constexpr float kSideShift = 2.5f;     // metres to the side a way round is looked for
-constexpr float kOnFootAbove = 4;      // an objective this far above the street is reached on foot
-constexpr float kOnFootRange = 30;     // ...once it is this near
-constexpr float kFightRange = 12;      // an enemy this near is fought on foot
-constexpr float kPressEvery = 0.5f;    // seconds between presses of F while getting out
+constexpr float kStandOff = 3;              // stop this short of what is in front
+constexpr float kCreep = 3;                 // round what stands in the way
+constexpr float kScrape = 0.8f;             // nearer than this to it, even creeping: stop
+constexpr float kDetourTime = 6;            // and give the way round up after this long
+constexpr float kStuckSpeed = 0.5f;         // slower than this while pushing on: not moving
+constexpr float kStuckTime = 2;             // that long, and we back out
+constexpr float kReverseTime = 1.5f;        // for that long
+constexpr float kBackOffTime = 3;           // walled in, back up this long
+constexpr float kWaitTime = 2;              // then wait for it to move on
+constexpr int kBackOffs = 2;                // this often, and we go another way
+constexpr float kBlockedTime = 1.5f;        // standing behind the same thing: steer round it
+constexpr float kSideShift = 2.5f;          // metres to the side a way round is looked for
+constexpr float kOnFootAbove = 4;    // an objective this far above the street is reached on foot
+constexpr float kOnFootRange = 30;   // ...once it is this near
+constexpr float kFightRange = 12;    // an enemy this near is fought on foot
+constexpr float kPressEvery = 0.5f;  // seconds between presses of F while getting out
+constexpr float kNowhereTime = 3;    // no arrow that long: what is left is done on foot
 // Burning, in metres and degrees.
 constexpr float kSearchRadius = 60;
-constexpr float kFlameRange = 6;       // walk up to this far from the car's middle
-constexpr float kTooClose = 4.5f;      // nearer, the flames start inside it: step back
-constexpr float kFlameReach = 8.5f;    // and let the flames go from this near
+constexpr float kFlameRange = 6;     // walk up to this far from the car's middle
+constexpr float kTooClose = 4.5f;    // nearer, the flames start inside it: step back
+constexpr float kFlameReach = 8.5f;  // and let the flames go from this near
 constexpr float kAimTolerance = 15;
-constexpr float kClickEvery = 1;       // seconds between clicks of the flame button
-constexpr float kSettle = 1;           // seconds on foot before burning: the start may seat him
+constexpr float kClickEvery = 1;  // seconds between clicks of the flame button
+constexpr float kSettle = 1;      // seconds on foot before burning: the start may seat him
 
 constexpr const char* kFlameButton = "Canvas/HUD/FlameButton";
 
@@ -98,13 +99,16 @@ class DriveSkill final : public Skill {
         route_.clear();
         stuck_ = reversing_ = blocked_ = detour_ = waiting_ = 0;
         walledIn_ = 0;
+        lost_ = 0;
     }
 
     void drive(World& world, GamePlayManager& gpm, VehicleController& v, Hands& hands, float dt) {
         const Vector3 pos = v.transform().position();
         if (vehiclesToDestroy() > 0) return getOut(hands);
         Transform* target = nearestArrowTarget(gpm, pos);
-        if (!target) return brake(v, hands);  // arrived (its arrow hides), or nowhere to go
+        // Arrived (its arrow hides), or nowhere to drive to: stop, and in a while get out.
+        lost_ = target ? 0 : lost_ + dt;
+        if (!target) return lost_ > kNowhereTime ? getOut(hands) : brake(v, hands);
         const Vector3 goal = target->position();
         const float flat = Vector3::distance(planar(goal), planar(pos));
         if ((goal.y - pos.y > kOnFootAbove && flat < kOnFootRange) ||
@@ -112,15 +116,19 @@ class DriveSkill final : public Skill {
             return getOut(hands);
 
         plan(world, pos, goal);
-        while (route_.size() > 1 && Vector3::distance(planar(route_.front()), planar(pos)) < kWaypointReach) {
+        while (route_.size() > 1 &&
+               Vector3::distance(planar(route_.front()), planar(pos)) < kWaypointReach) {
             legFrom_ = route_.front();
             route_.erase(route_.begin());
         }
-        if (detour_ > 0 && (Vector3::distance(planar(detourTo_), planar(pos)) < 3 || (detour_ -= dt) <= 0))
+        if (detour_ > 0 &&
+            (Vector3::distance(planar(detourTo_), planar(pos)) < 3 || (detour_ -= dt) <= 0))
             detour_ = 0;
 
         const float speed = v.forwardSpeed();
-        const Vector3 aim = detour_ > 0 ? detourTo_ : lookAhead(pos, kLookAhead + kLookAheadPerSpeed * std::fabs(speed));
+        const Vector3 aim =
+            detour_ > 0 ? detourTo_
+                        : lookAhead(pos, kLookAhead + kLookAheadPerSpeed * std::fabs(speed));
         const float heading = headingOf(v.transform().forward());
         const float turn = turnBetween(heading, headingOf(aim - pos));
 
@@ -140,10 +148,12 @@ class DriveSkill final : public Skill {
         float want = kCruise;
         if (route_.size() > 1 && detour_ <= 0) {
             const Vector3 next = route_.front();
-            const float corner = std::fabs(turnBetween(headingOf(next - legFrom_), headingOf(route_[1] - next)));
+            const float corner =
+                std::fabs(turnBetween(headingOf(next - legFrom_), headingOf(route_[1] - next)));
             const float d = Vector3::distance(planar(next), planar(pos));
             if (corner > 35)
-                want = std::min(want, std::sqrt(kCornerSpeed * kCornerSpeed + 2 * kBraking * std::max(0.f, d - kWaypointReach)));
+                want = std::min(want, std::sqrt(kCornerSpeed * kCornerSpeed +
+                                                2 * kBraking * std::max(0.f, d - kWaypointReach)));
         }
         want *= std::clamp(1 - std::fabs(turn) / 90, 0.3f, 1.f);
 
@@ -185,7 +195,8 @@ class DriveSkill final : public Skill {
         for (float shift : {kSideShift, -kSideShift, 2 * kSideShift, -2 * kSideShift}) {
             if (blockedAhead(v, reach, false, shift)) continue;
             const Transform& t = v.transform();
-            detourTo_ = t.position() + planar(t.forward()).normalized() * (gap + 3 * halfLength(v)) +
+            detourTo_ = t.position() +
+                        planar(t.forward()).normalized() * (gap + 3 * halfLength(v)) +
                         planar(t.right()).normalized() * (shift * 1.3f);
             detour_ = kDetourTime;
             return;
@@ -216,7 +227,8 @@ class DriveSkill final : public Skill {
         const float len = ab.magnitude();
         if (len < 1e-3f) return route_.front();
         const float along = std::clamp(Vector3::dot(planar(pos) - a, ab) / len, 0.f, len);
-        if (along + ahead <= len || route_.size() < 2) return a + ab * (std::min(along + ahead, len) / len);
+        if (along + ahead <= len || route_.size() < 2)
+            return a + ab * (std::min(along + ahead, len) / len);
         const Vector3 bc = planar(route_[1]) - b;
         const float next = bc.magnitude();
         return next < 1e-3f ? b : b + bc * (std::min(along + ahead - len, next) / next);
@@ -289,13 +301,15 @@ class DriveSkill final : public Skill {
     Vector3 goal_{1e9f, 0, 1e9f};
     std::vector<Vector3> closed_;  // crossings found shut on the way to goal_
     int walledIn_ = 0;
-    float onFoot_ = 0;
+    float onFoot_ = 0, lost_ = 0;
     bool backingOff_ = false;
     float sincePress_ = kPressEvery, sinceClick_ = kClickEvery;
 };
 
 }  // namespace
 
-std::unique_ptr<Skill> makeDriveSkill() { return std::make_unique<DriveSkill>(); }
+std::unique_ptr<Skill> makeDriveSkill() {
+    return std::make_unique<DriveSkill>();
+}
 
 }  // namespace ember::autoplay

@@ -17,18 +17,18 @@ namespace ember::autoplay {
 namespace {
 
 // Metres, seconds, degrees.
-constexpr float kAbove = 4;          // a target this far above him is out of reach on foot
-constexpr float kNear = 80;          // ...when it is at most this far off along the ground
-constexpr float kWallReach = 25;     // walk up to the wall until it is this near
-constexpr float kChest = 1.2f;       // the height he looks at the wall from
-constexpr float kHighSpot = 8;       // a spot at least this far above him is worth the rope
+constexpr float kAbove = 4;       // a target this far above him is out of reach on foot
+constexpr float kNear = 80;       // ...when it is at most this far off along the ground
+constexpr float kWallReach = 25;  // walk up to the wall until it is this near
+constexpr float kChest = 1.2f;    // the height he looks at the wall from
+constexpr float kHighSpot = 8;    // a spot at least this far above him is worth the rope
 constexpr float kAimTolerance = 4;
 constexpr float kAimPatience = 4;    // then he takes the best spot the wall offers
 constexpr float kFlightTimeout = 8;  // shot and no crawl yet: missed, try again
 constexpr float kCrawlTimeout = 15;  // still on the wall: let go and try again
 constexpr float kStepTime = 0.8f;    // walking on over the edge
 constexpr float kLookDownTime = 0.3f;
-constexpr int kSearchEvery = 60;     // frames between looks round for enemies up high
+constexpr int kSearchEvery = 60;  // frames between looks round for enemies up high
 
 enum class Phase { Idle, Approach, Aim, Launch, Crawl, Step };
 
@@ -58,38 +58,39 @@ class GrappleSkill final : public Skill {
         if (phase_ == Phase::Idle) enter(Phase::Approach);
 
         switch (phase_) {
-        case Phase::Idle:
-            break;
-        case Phase::Approach: {
-            RaycastHit hit;
-            if (CharacterQueries::raycast(hero->transform(), pos + Vector3::up() * kChest,
-                                          dir.normalized(), hit, kWallReach, hook->whatToGrapple))
-                return enter(Phase::Aim);
-            walk(world, hands, dir);
-            break;
-        }
-        case Phase::Aim:
-            aim(*hero, *hook, hands, dir);
-            break;
-        case Phase::Launch:
-            if (crawling(*hook)) return enter(Phase::Crawl);
-            if (clock_ > kFlightTimeout) enter(Phase::Approach);
-            break;
-        case Phase::Crawl:
-            if (!crawling(*hook)) return enter(Phase::Step);
-            // The stick drives the crawl joystick while it shows: forward is up the wall.
-            hands.axis("Vertical", 1);
-            if (clock_ > kCrawlTimeout) {
-                hands.key(Key::Space);
-                enter(Phase::Approach);
+            case Phase::Idle:
+                break;
+            case Phase::Approach: {
+                RaycastHit hit;
+                if (CharacterQueries::raycast(hero->transform(), pos + Vector3::up() * kChest,
+                                              dir.normalized(), hit, kWallReach,
+                                              hook->whatToGrapple))
+                    return enter(Phase::Aim);
+                walk(world, hands, dir);
+                break;
             }
-            break;
-        case Phase::Step:
-            walk(world, hands, dir);
-            // And looks level again, to see what stands on the roof.
-            if (clock_ < kLookDownTime) hands.axis("Mouse Y", -1);
-            if (clock_ > kStepTime) enter(Phase::Idle);
-            break;
+            case Phase::Aim:
+                aim(*hero, *hook, hands, dir);
+                break;
+            case Phase::Launch:
+                if (crawling(*hook)) return enter(Phase::Crawl);
+                if (clock_ > kFlightTimeout) enter(Phase::Approach);
+                break;
+            case Phase::Crawl:
+                if (!crawling(*hook)) return enter(Phase::Step);
+                // The stick drives the crawl joystick while it shows: forward is up the wall.
+                hands.axis("Vertical", 1);
+                if (clock_ > kCrawlTimeout) {
+                    hands.key(Key::Space);
+                    enter(Phase::Approach);
+                }
+                break;
+            case Phase::Step:
+                walk(world, hands, dir);
+                // And looks level again, to see what stands on the roof.
+                if (clock_ < kLookDownTime) hands.axis("Mouse Y", -1);
+                if (clock_ > kStepTime) enter(Phase::Idle);
+                break;
         }
     }
 
@@ -125,11 +126,12 @@ class GrappleSkill final : public Skill {
         if (stillRising) hands.axis("Mouse Y", 1);
 
         RaycastHit hit;
-        const bool onWall = CharacterQueries::raycast(hero.transform(), cam.position(), forward, hit,
-                                                      hook.maxDistance, hook.whatToGrapple);
+        const bool onWall = CharacterQueries::raycast(hero.transform(), cam.position(), forward,
+                                                      hit, hook.maxDistance, hook.whatToGrapple);
         const float height = onWall ? hit.point.y - hero.transform().position().y : 0;
         const bool settled = !stillRising && std::fabs(turn) < kAimTolerance;
-        if (onWall && ((settled && height > kHighSpot) || (clock_ > kAimPatience && height > kAbove))) {
+        if (onWall &&
+            ((settled && height > kHighSpot) || (clock_ > kAimPatience && height > kAbove))) {
             hands.press(GrapplingHook::kGrabButton);
             enter(Phase::Launch);
         }
@@ -143,7 +145,8 @@ class GrappleSkill final : public Skill {
         };
         std::optional<Vector3> best;
         auto consider = [&](Vector3 p) {
-            if (high(p) && (!best || Vector3::distance(p, pos) < Vector3::distance(*best, pos))) best = p;
+            if (high(p) && (!best || Vector3::distance(p, pos) < Vector3::distance(*best, pos)))
+                best = p;
         };
         const auto arrows = arrowTargets(*gpm_);
         for (Transform* t : arrows) consider(t->position());
@@ -151,8 +154,7 @@ class GrappleSkill final : public Skill {
         if (fighters_.empty() || ++looks_ % kSearchEvery == 0) {
             fighters_.clear();
             for (const auto& o : world.objects())
-                if (o->activeInHierarchy() && isFighter(*o))
-                    fighters_.emplace_back(o.get());
+                if (o->activeInHierarchy() && isFighter(*o)) fighters_.emplace_back(o.get());
         }
         for (const auto& f : fighters_)
             if (f && f->activeInHierarchy()) consider(f->transform().position());
@@ -169,6 +171,8 @@ class GrappleSkill final : public Skill {
 
 }  // namespace
 
-std::unique_ptr<Skill> makeGrappleSkill() { return std::make_unique<GrappleSkill>(); }
+std::unique_ptr<Skill> makeGrappleSkill() {
+    return std::make_unique<GrappleSkill>();
+}
 
 }  // namespace ember::autoplay

@@ -29,7 +29,8 @@ class DriveSkillMission : public DriveMission, public ::testing::WithParamInterf
 TEST_P(DriveSkillMission, WinsTheMissionByDrivingWhereTheArrowsPoint) {
     for (std::uint64_t seed : {1u, 7u, 23u}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
-        ASSERT_TRUE(play(GetParam().level, seed, driving(), GetParam().limit, [&] { return won() || lost(); }))
+        ASSERT_TRUE(play(GetParam().level, seed, driving(), GetParam().limit,
+                         [&] { return won() || lost(); }))
             << "neither won nor lost in " << GetParam().limit << " s";
         EXPECT_TRUE(won()) << "lost after " << seconds << " s";
     }
@@ -57,7 +58,11 @@ class DriveSkillStreets : public DriveMission {
 TEST_F(DriveSkillStreets, ReachesADestinationBehindTwoBlocksAlongTheStreets) {
     // North-east across two blocks of buildings: the straight line runs through them.
     for (auto seed : kSeeds)
-        EXPECT_TRUE(playLevel2(seed, [&] { find("Levels/Level2/Finish").transform().setPosition({120, 2, -30}); }))
+        EXPECT_TRUE(
+            playLevel2(seed,
+                       [&] {
+                           find("Levels/Level2/Finish").transform().setPosition({120, 2, -30});
+                       }))
             << "seed " << seed;
 }
 
@@ -109,10 +114,12 @@ TEST(StreetRoute, GoesRoundTheBlocksThroughTheCrossingsItsStreetsJoin) {
     for (std::size_t i = 0; i + 2 < route.size(); ++i)
         EXPECT_TRUE(g.joined(route[i], route[i + 1])) << "leg " << i << " leaves the streets";
     EXPECT_TRUE(route.front() == g.crossings[0] || route.front() == g.crossings[3]);
-    EXPECT_TRUE(route[route.size() - 2] == g.crossings[5] || route[route.size() - 2] == g.crossings[8]);
+    EXPECT_TRUE(route[route.size() - 2] == g.crossings[5] ||
+                route[route.size() - 2] == g.crossings[8]);
     // The shortest way: 60 east, 60 north (with the legs to and from the streets' ends).
     float length = Vector3::distance(from, route.front());
-    for (std::size_t i = 0; i + 1 < route.size(); ++i) length += Vector3::distance(route[i], route[i + 1]);
+    for (std::size_t i = 0; i + 1 < route.size(); ++i)
+        length += Vector3::distance(route[i], route[i + 1]);
     EXPECT_LT(length, 185.f);
 }
 
@@ -123,7 +130,9 @@ TEST(StreetRoute, KeepsOutOfACrossingFoundShut) {
     const Vector3 from{60, 0, 1}, to{60, 0, 119};
     const auto open = autoplay::streetRoute(g.crossings, g.streets, from, to);
     const auto shut = autoplay::streetRoute(g.crossings, g.streets, from, to, {g.crossings[4]});
-    auto passes = [&](const std::vector<Vector3>& r, Vector3 c) { return std::find(r.begin(), r.end(), c) != r.end(); };
+    auto passes = [&](const std::vector<Vector3>& r, Vector3 c) {
+        return std::find(r.begin(), r.end(), c) != r.end();
+    };
     ASSERT_GE(shut.size(), 4u);
     EXPECT_FALSE(passes(shut, g.crossings[4]));
     EXPECT_TRUE(passes(shut, g.crossings[3]) || passes(shut, g.crossings[5]));

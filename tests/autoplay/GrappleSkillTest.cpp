@@ -1,7 +1,7 @@
 // The grappling skill on the committed scene's hotel: mission 14's gorillas guard its roof.
 
-#include "autoplay/GrappleSkill.h"
 #include "autoplay/DriveSkill.h"
+#include "autoplay/GrappleSkill.h"
 
 #include <gtest/gtest.h>
 
@@ -65,7 +65,8 @@ TEST_F(GrappleSkillMission, ADestinationOnTheRoofIsDrivenTowardsLeftOnFootAndRea
 TEST_F(GrappleSkillMission, LeavesEnemiesOnTheStreetAlone) {
     float highest = 0;
     play(1, 1, grappling(), 10, [&] {
-        if (GameObject* hero = autoplay::heroOf(gpm())) highest = std::max(highest, hero->transform().position().y);
+        if (GameObject* hero = autoplay::heroOf(gpm()))
+            highest = std::max(highest, hero->transform().position().y);
         return false;
     });
     EXPECT_LT(highest, 1.f) << "the hook flew him up with nothing up there";
