@@ -12,6 +12,7 @@
 #include "engine/core/Reflect.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
+#include "engine/render/FigureKind.h"
 #include "engine/render/Material.h"
 
 namespace ember {
@@ -48,6 +49,7 @@ class Renderer : public Component {
     Vector3 boundsSize = Vector3::one();
     Material properties;
     SurfacePattern surface = SurfacePattern::Plain;
+    FigureKind figure = FigureKind::Person;  // the look of a character's figure (capsules only)
 
     // The material interface: "_Color" reads and writes `color`.
     void setColor(std::string_view name, const Color& value);
