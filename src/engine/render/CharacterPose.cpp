@@ -231,8 +231,8 @@ void CharacterPose::build(const Angles& a, const FigureLook& look, const Color& 
     };
 
     // Bones a detail may hang from, where they are and how they are turned.
-    std::array<Vector3, 12> boneAt;
-    std::array<Quaternion, 12> boneTurn;
+    std::array<Vector3, kBoneCount> boneAt;
+    std::array<Quaternion, kBoneCount> boneTurn;
     const auto setBone = [&](Bone b, const Vector3& p, const Quaternion& q) {
         boneAt[static_cast<std::size_t>(b)] = p;
         boneTurn[static_cast<std::size_t>(b)] = q;

@@ -34,6 +34,7 @@ struct Paint {
 enum class Bone {
     Hips, Chest, Head, Cape, UpperArmL, UpperArmR, ForearmL, ForearmR, HandL, HandR, FootL, FootR
 };
+constexpr int kBoneCount = 12;
 
 struct FigureDetail {
     Bone bone = Bone::Chest;
