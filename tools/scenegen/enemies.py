@@ -66,16 +66,14 @@ def person_body(height=1.8, radius=0.4):
             comp("CapsuleCollider", center=[0, height / 2, 0], radius=radius, height=height)]
 
 
-def figure(colour, height=1.8, width=0.8, emission=None):
-    fields = {"shape": "Capsule", "color": colour, "boundsSize": [width, height, width]}
+def figure(colour, kind, height=1.8, width=0.8, emission=None):
+    """The drawn figure; `kind` is its look (the engine's FigureKind): build, clothes and
+    what it wears."""
+    fields = {"shape": "Capsule", "color": colour, "boundsSize": [width, height, width],
+              "figure": kind}
     if emission:
         fields["properties"] = {"floats": {"_Emission": emission}}
     return obj("Model", pos=(0, height / 2, 0), components=[comp("Renderer", **fields)])
-
-
-def worn(parts):
-    """What a figure wears: plain parts that show while it stands (UprightOnly)."""
-    return obj("Worn", components=[comp("UprightOnly")], children=parts)
 
 
 def health_bar(health, height):
@@ -131,7 +129,7 @@ def gunman(name, tag, colour, brain, health, extra_children=(), sphere_on_child=
                                 height=1.8, updateRotation=False),
                            comp("AudioSource", clip="enemy-death", playOnAwake=False),
                            brain, comp("LockOnTarget")],
-               children=[*detection, figure(colour), health_bar(health, 1.8),
+               children=[*detection, figure(colour, name), health_bar(health, 1.8),
                          *extra_children])
 
 
@@ -185,7 +183,7 @@ TEMPLATES[ARMED_GUNMAN] = gunman(
     ])
 
 # Punks: street brawlers (tag "Enemy": the hero's gun, missiles and projectiles reach them,
-# and so do his fists through their hit effect). In magenta leather with pale arms.
+# and so do his fists through their hit effect). In magenta leather with pale arms and a mohawk.
 BRAWLER = "Brawler"
 BRAWLER_HEALTH = 100
 BRAWLER_REACH = 1.6        # stopDistance: they attack from here
@@ -212,11 +210,7 @@ def brawler():
                            brain,
                            comp("GameHitEffect", isBrawler=True, defaultEffect=template(HIT_SPARK)),
                            comp("LockOnTarget")],
-               children=[figure(PUNK_COLOUR), health_bar(BRAWLER_HEALTH, 1.8),
-                         worn([obj("Mohawk", pos=(0, 1.77, -0.03),
-                                   components=[comp("Renderer", shape="Box", color="#7cff3a",
-                                                    boundsSize=[0.06, 0.12, 0.3],
-                                                    properties={"floats": {"_Emission": 0.3}})])]),
+               children=[figure(PUNK_COLOUR, "Punk"), health_bar(BRAWLER_HEALTH, 1.8),
                          obj("HitSound", id="hitSound",
                              components=[comp("AudioSource", clip="hit", playOnAwake=False)]),
                          *[limb(n, p, s, BRAWLER_LIMB_DAMAGE, hit_id=ids[n], enabled=False)
@@ -235,8 +229,8 @@ TOWNSPERSON_HEALTH = 60
 TOWNSPEOPLE_COLOURS = ["#d9a441", "#5b8c5a", "#8e6c8a", "#c76f4a", "#4f7ca8", "#a8a29a"]
 
 
-def ai_character(name, *, tag, layer_name, colour, height, radius, health, brain,
-                 emission=None, effect=HIT_SPARK, lockable=False, wears=()):
+def ai_character(name, *, tag, layer_name, colour, kind, height, radius, health, brain,
+                 emission=None, effect=HIT_SPARK, lockable=False):
     comps = [comp("Animator"), *person_body(height, radius),
              comp("NavMeshAgent", speed=2, stoppingDistance=0.3, radius=radius, height=height,
                   updateRotation=False),
@@ -246,29 +240,8 @@ def ai_character(name, *, tag, layer_name, colour, height, radius, health, brain
              comp("RagdollFall", hipHeight=height / 2)]
     if lockable:
         comps.append(comp("LockOnTarget", aimHeight=height * 0.6))
-    children = [figure(colour, height, radius * 2, emission)]
-    if wears:
-        children.append(worn(list(wears)))
-    return obj(name, tag=tag, layer=layer(layer_name), components=comps, children=children)
-
-
-def ice_spike(name, pos, rot, length):
-    return obj(name, pos=pos, rot=rot,
-               components=[comp("Renderer", shape="Box", color="#e8fbff",
-                                boundsSize=[0.16, length, 0.16],
-                                properties={"floats": {"_Emission": 0.6}})])
-
-
-# A crown of ice on the giant's head and crystals on its shoulders and back.
-ICE_SPIKES = [
-    ice_spike("Crown1", (0, 2.9, 0), (0, 0, 0), 0.5),
-    ice_spike("Crown2", (-0.14, 2.85, 0), (0, 0, 25), 0.42),
-    ice_spike("Crown3", (0.14, 2.85, 0), (0, 0, -25), 0.42),
-    ice_spike("ShoulderL", (-0.45, 2.35, 0), (0, 0, 40), 0.6),
-    ice_spike("ShoulderR", (0.45, 2.35, 0), (0, 0, -40), 0.6),
-    ice_spike("Back1", (0, 2.1, -0.25), (-45, 0, 0), 0.7),
-    ice_spike("Back2", (0, 1.75, -0.22), (-50, 0, 0), 0.55),
-]
+    return obj(name, tag=tag, layer=layer(layer_name), components=comps,
+               children=[figure(colour, kind, height, radius * 2, emission)])
 
 
 # Townspeople set out on a walk only within this many metres of the camera: farther away the
@@ -276,9 +249,14 @@ ICE_SPIKES = [
 TOWNSPERSON_WANDER_NEAR = 90
 
 
-def townsperson(name, colour, wander=10):
+# Their looks, in plain clothes; the shirt's colour is their own.
+TOWNSPEOPLE_FIGURES = ["Townsman", "Townswoman", "Elder"]
+
+
+def townsperson(name, colour, kind="Townsman", wander=10):
     person = ai_character(
-        name, tag="Untagged", layer_name="people", colour=colour, height=1.75, radius=0.35,
+        name, tag="Untagged", layer_name="people", colour=colour, kind=kind, height=1.75,
+        radius=0.35,
         health=TOWNSPERSON_HEALTH,
         brain=comp("GameAICharacter", isPublic=True, fights=False, wanderRadius=wander,
                    walkSpeed=1.2, wanderPause=3, wanderNear=TOWNSPERSON_WANDER_NEAR))
@@ -289,9 +267,9 @@ def townsperson(name, colour, wander=10):
 
 TEMPLATES[TOWNSPERSON] = townsperson(TOWNSPERSON, TOWNSPEOPLE_COLOURS[0])
 TEMPLATES[ICE_MONSTER] = ai_character(
-    ICE_MONSTER, tag="Enemy", layer_name="enemies", colour="#a8dcff", height=ICE_MONSTER_HEIGHT,
-    radius=0.7, health=ICE_MONSTER_HEALTH, emission=0.35, effect=ICE_CHIPS, lockable=True,
-    wears=ICE_SPIKES,
+    ICE_MONSTER, tag="Enemy", layer_name="enemies", colour="#a8dcff", kind="IceMonster",
+    height=ICE_MONSTER_HEIGHT, radius=0.7, health=ICE_MONSTER_HEALTH, emission=0.35,
+    effect=ICE_CHIPS, lockable=True,
     brain=comp("GameAICharacter", sightRange=18, hearingRange=5, runSpeed=3, attackRange=2.6,
                attackInterval=2, attackWindup=0.5,
                attackDamage={"damageValue": 12, "damageType": "big"},

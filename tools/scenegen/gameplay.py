@@ -355,10 +355,11 @@ def hero_hook(n):
 
 
 def hero_model(row):
-    """The hero's looks: a capsule that an animator above it poses as a figure."""
+    """The hero's looks: a capsule that an animator above it poses as his figure (the
+    figure kinds are named after the heroes)."""
     return obj("Model", pos=(0, 1, 0),
                components=[comp("Renderer", shape="Capsule", color=row["colour"],
-                                boundsSize=[1, 2, 1])])
+                                boundsSize=[1, 2, 1], figure=row["name"])])
 
 
 def hero(index, row):
@@ -794,7 +795,8 @@ def sky():
 
 def townspeople(rows):
     return obj("Townspeople", children=[
-        enemies.townsperson(f"Townsperson{k + 1}", enemies.TOWNSPEOPLE_COLOURS[colour])
+        enemies.townsperson(f"Townsperson{k + 1}", enemies.TOWNSPEOPLE_COLOURS[colour],
+                            enemies.TOWNSPEOPLE_FIGURES[k % len(enemies.TOWNSPEOPLE_FIGURES)])
         | {"transform": {"position": vec(x, 0, z)}}
         for k, (x, z, colour) in enumerate(rows)])
 

@@ -4,7 +4,7 @@
 //   dead      bool "dead" or "isDead", or the trigger "isDead"   lying on its back
 //   down      bool "down"                                         knocked over, face down
 //   flying    bool "fly" or "hover"                               stretched out, arms ahead
-//   crawling  bool "crawl"                                        on all fours
+//   crawling  bool "crawl", or standing on a wall                 on hands and knees
 //   hit       trigger "hit" (as it is set) or bool "isAttacked"   a short flinch
 //   casting   bool "hadu"                                         both hands pushed forward
 //   throwing  bool "throw"                                        one arm held out
@@ -16,11 +16,14 @@
 // motion (0 freezes it). Triggers are only looked at, never consumed, so windowed and
 // headless runs leave the same parameters to the game.
 // The figure stands in "figure space": feet at y = 0, top of the head at y = 1, facing +Z.
+// Its build, colours and details are its kind's look (FigureLook); some kinds hold their
+// arms their own way while they stand and walk (a punk's guard, a rifle held ready).
 
 #include <vector>
 
 #include "engine/math/Color.h"
 #include "engine/math/Matrix4.h"
+#include "engine/render/FigureLook.h"
 #include "engine/render/Renderer.h"
 
 namespace ember {
@@ -32,8 +35,9 @@ enum class Pose { Idle, Walk, Run, Attack, Hit, Casting, Throwing, Crawling, Fly
 struct BodyPart {
     RenderShape shape = RenderShape::Capsule;
     Matrix4 transform;  // unit shape to figure space
-    // Which colour: 0 the character's own, 1 skin (head and hands), 2 darker limbs.
-    int tone = 0;
+    Color color;
+    float glow = 0;       // 0 lit .. 1 unlit
+    bool detail = false;  // left out while the figure is small in the view
 };
 
 class CharacterPose {
@@ -44,23 +48,29 @@ class CharacterPose {
         float hipL = 0, hipR = 0, kneeL = 0, kneeR = 0;
         float shoulderL = 0, shoulderR = 0, armOutL = 10, armOutR = 10;
         float elbowL = 10, elbowR = 10;
+        float cape = 0;  // how far a cape swings back from the spine
     };
 
     // Advances the figure by dt seconds of game time and returns its parts. groundSpeed is
     // how fast the figure moves over the ground, metres a second.
-    const std::vector<BodyPart>& update(const Animator& animator, float dt, float groundSpeed = 0);
+    // `own` is the character's colour, which its look's parts take theirs from; `onWall`
+    // says the figure's up leans far from the sky's (it stands on a wall).
+    const std::vector<BodyPart>& update(const Animator& animator, float dt, float groundSpeed = 0,
+                                        const FigureLook& look = FigureLook::of(FigureKind::Person),
+                                        const Color& own = Color::white(), bool onWall = false);
     Pose pose() const { return pose_; }
     // 1 as a hit lands, fading to 0 within a few frames: how much the figure flashes.
     float hitFlash() const;
     const Angles& angles() const { return current_; }
 
     // What the parameters ask for, given whether a flinch is still running.
-    static Pose choose(const Animator& animator, bool flinching, float groundSpeed = 0);
-    static Angles target(Pose pose, bool casting, bool throwing, float phase, float clock);
+    static Pose choose(const Animator& animator, bool flinching, float groundSpeed = 0,
+                       bool onWall = false);
+    static Angles target(Pose pose, bool casting, bool throwing, float phase, float clock,
+                         const FigureLook& look = FigureLook::of(FigureKind::Person));
     // Refills `parts` (its room is kept from frame to frame).
-    static void build(const Angles& angles, std::vector<BodyPart>& parts);
-    // The colour of a part of a character of the given colour.
-    static Color toneColor(const Color& body, int tone);
+    static void build(const Angles& angles, const FigureLook& look, const Color& own,
+                      std::vector<BodyPart>& parts);
 
   private:
     Angles current_;

@@ -53,13 +53,16 @@ void RenderQueue::addCharacter(const Renderer& r, const Animator& animator, floa
     }
     slot.placed = true;
     slot.lastPosition = at;
-    const std::vector<BodyPart>& parts =
-        slot.pose.update(animator, animator.isActiveAndEnabled() ? dt : 0, slot.groundSpeed);
     // Figure space (feet at 0, one unit tall) onto the renderer's bounds: as tall as they
     // are, standing on their bottom face.
     const Transform& t = r.transform();
     const Vector3 s = t.lossyScale();
     const Quaternion q = t.rotation();
+    // Standing on a wall (turned over onto it, up along its normal), a figure crawls.
+    const bool onWall = (q * Vector3::up()).y < 0.5f;
+    const std::vector<BodyPart>& parts =
+        slot.pose.update(animator, animator.isActiveAndEnabled() ? dt : 0, slot.groundSpeed,
+                         FigureLook::of(r.figure), r.color, onWall);
     const Vector3 feet = r.boundsCenter - Vector3{0, r.boundsSize.y * 0.5f, 0};
     const Matrix4 figure = Matrix4::trs(t.position() + q * Vector3::scale(s, feet), q,
                                         s * r.boundsSize.y);
@@ -72,9 +75,11 @@ void RenderQueue::addCharacter(const Renderer& r, const Animator& animator, floa
     const float distance = std::max(0.1f, (t.position() - cameraPosition).magnitude());
     const bool far = tall * projection.row(1).y < kBoxFiguresBelow * distance;
     for (const BodyPart& p : parts) {
-        Color c = CharacterPose::toneColor(r.color, p.tone);
+        if (far && p.detail) continue;
+        Color c = p.color;
         if (flash > 0) c = Color::lerp(c, Color{1, 0.95f, 0.85f, c.a}, flash * 0.7f);
-        addShape(far ? RenderShape::Box : p.shape, {figure * p.transform, c, emission});
+        addShape(far ? RenderShape::Box : p.shape,
+                 {figure * p.transform, c, std::max(emission, p.glow)});
     }
     // A dark patch on the ground under the feet shows where the figure stands, far
     // cheaper than a shadow map on software drawing.

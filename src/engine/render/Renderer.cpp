@@ -18,7 +18,8 @@ void Renderer::describe(Reflect<Renderer>& r) {
         .field("boundsSize", &Renderer::boundsSize)
         .field("properties", &Renderer::properties)
         .field("surface", &Renderer::surface)
-        .field("drawDistance", &Renderer::drawDistance, atLeast(0));
+        .field("drawDistance", &Renderer::drawDistance, atLeast(0))
+        .field("figure", &Renderer::figure);
 }
 
 void Renderer::setColor(std::string_view name, const Color& value) {

@@ -12,6 +12,7 @@
 #include "engine/core/Reflect.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
+#include "engine/render/FigureKind.h"
 #include "engine/render/Material.h"
 
 namespace ember {
@@ -51,6 +52,7 @@ class Renderer : public Component {
     // Metres from the camera past which it is left out, for what is too small to be seen
     // there (street furniture); 0 draws it at any distance.
     float drawDistance = 0;
+    FigureKind figure = FigureKind::Person;  // the look of a character's figure (capsules only)
 
     // The material interface: "_Color" reads and writes `color`.
     void setColor(std::string_view name, const Color& value);

@@ -4,6 +4,7 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/core/World.h"
+#include "engine/math/Quaternion.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CharacterPose.h"
 #include "engine/physics/ParticleSystem.h"
@@ -158,6 +159,51 @@ TEST_F(Queue, ACapsuleUnderAnAnimatorIsAPosedFigureStandingOnItsFeet) {
     EXPECT_GE(queue.shapes(RenderShape::Box).size(), 12u);
 }
 
+TEST_F(Queue, AFigureWearsItsKindsLookAndFarOffKeepsOnlyItsOutline) {
+    GameObject& hero = world.createObject("Hero");
+    hero.transform().setPosition({0, 0, 8});
+    hero.addComponent<Animator>();
+    Renderer* r = world.createObject("Body", &hero.transform()).addComponent<Renderer>();
+    r->shape = RenderShape::Capsule;
+    r->boundsSize = {1, 2, 1};
+    r->boundsCenter = {0, 1, 0};
+    r->figure = FigureKind::Hero2;
+    frame();
+    // The body's 14 shapes, the cape, the eyes, two ears and the belt.
+    EXPECT_EQ(opaqueCount(), 19u);
+    const auto glowing = [&] {
+        int n = 0;
+        for (const auto& list : queue.opaque)
+            for (const ShapeInstance& i : list) n += i.emission >= 1 ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(glowing(), 1) << "the eyes glow, the rest is lit";
+
+    hero.transform().setPosition({0, 0, 150});
+    frame();
+    EXPECT_EQ(queue.shapes(RenderShape::Box).size(), 15u) << "the body and the cape, as boxes";
+    EXPECT_EQ(opaqueCount(), 15u);
+}
+
+TEST_F(Queue, AFigureTurnedOntoAWallCrawlsAlongIt) {
+    GameObject& hero = world.createObject("Hero");
+    hero.transform().setPosition({0, 0, 10});
+    hero.transform().setRotation(Quaternion::euler(-90, 0, 0));  // as the hook leaves him
+    hero.addComponent<Animator>();
+    Renderer* r = world.createObject("Body", &hero.transform()).addComponent<Renderer>();
+    r->shape = RenderShape::Capsule;
+    r->boundsSize = {1, 2, 1};
+    r->boundsCenter = {0, 1, 0};
+    for (int i = 0; i < 30; ++i) frame();
+    const Vector3 out = hero.transform().up();
+    float farthest = 0;
+    for (const auto& list : queue.opaque)
+        for (const ShapeInstance& i : list)
+            farthest = std::max(farthest, Vector3::dot(i.model.translation() - Vector3{0, 0, 10}, out));
+    EXPECT_GT(farthest, 0.2f) << "off the wall";
+    EXPECT_LT(farthest, 0.8f) << "close along it, not standing out of it";
+}
+
 TEST_F(Queue, GlowingParticlesAreKeptApartFromBlendedOnes) {
     ParticleSystem* fire = world.createObject("Fire").addComponent<ParticleSystem>();
     ParticleSystem* smoke = world.createObject("Smoke").addComponent<ParticleSystem>();
@@ -212,6 +258,7 @@ TEST(CharacterPoseChoice, ParametersPickThePose) {
         bool flinching;
         float groundSpeed;
         Pose want;
+        bool onWall = false;
     };
     const Case cases[] = {
         {"nothing set", [](Animator&) {}, false, 0, Pose::Idle},
@@ -225,6 +272,8 @@ TEST(CharacterPoseChoice, ParametersPickThePose) {
         {"hit flinch", [](Animator&) {}, true, 3, Pose::Hit},
         {"attacked", [](Animator& a) { a.setBool("isAttacked", true); }, false, 0, Pose::Hit},
         {"crawling", [](Animator& a) { a.setBool("crawl", true); }, false, 0, Pose::Crawling},
+        {"walking up a wall", [](Animator&) {}, false, 2, Pose::Crawling, true},
+        {"flying onto a wall", [](Animator& a) { a.setBool("fly", true); }, false, 9, Pose::Flying, true},
         {"flying over crawling", [](Animator& a) { a.setBool("fly", true); a.setBool("crawl", true); }, false, 0, Pose::Flying},
         {"knocked down", [](Animator& a) { a.setBool("down", true); a.setBool("isClose", true); }, false, 0, Pose::Down},
         {"dead beats everything", [](Animator& a) { a.setTrigger("isDead"); a.setBool("down", true); a.setBool("fly", true); }, true, 5, Pose::Dead},
@@ -234,7 +283,7 @@ TEST(CharacterPoseChoice, ParametersPickThePose) {
     for (const Case& c : cases) {
         Animator& a = *world.createObject(c.what).addComponent<Animator>();
         c.set(a);
-        EXPECT_EQ(CharacterPose::choose(a, c.flinching, c.groundSpeed), c.want) << c.what;
+        EXPECT_EQ(CharacterPose::choose(a, c.flinching, c.groundSpeed, c.onWall), c.want) << c.what;
     }
 }
 
