@@ -17,7 +17,8 @@ void Renderer::describe(Reflect<Renderer>& r) {
         .field("boundsCenter", &Renderer::boundsCenter)
         .field("boundsSize", &Renderer::boundsSize)
         .field("properties", &Renderer::properties)
-        .field("surface", &Renderer::surface);
+        .field("surface", &Renderer::surface)
+        .field("contactShadow", &Renderer::contactShadow);
 }
 
 void Renderer::setColor(std::string_view name, const Color& value) {

@@ -48,6 +48,9 @@ class Renderer : public Component {
     Vector3 boundsSize = Vector3::one();
     Material properties;
     SurfacePattern surface = SurfacePattern::Plain;
+    // A soft dark patch on the ground under the bounds, at the height of the parent's origin
+    // (a vehicle's body, its root standing on the road). Characters always have one.
+    bool contactShadow = false;
 
     // The material interface: "_Color" reads and writes `color`.
     void setColor(std::string_view name, const Color& value);
