@@ -8,6 +8,7 @@
 #include <epoxy/gl.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -164,8 +165,14 @@ void BM_DrawLevel5(benchmark::State& state) {
         state.SetLabel(gl::GlRenderer::deviceName());
     }
 }
-// 28 s of the 30 s the script plays.
-BENCHMARK(BM_DrawLevel5)->Arg(0)->Arg(1)->Iterations(420)->Unit(benchmark::kMillisecond)->UseRealTime();
+// 28 s of the 30 s the script plays; EMBER_BENCH_DRAWS=N draws the first N alone, short
+// enough to count instructions under callgrind, which no other load disturbs.
+int level5Draws() {
+    const char* n = std::getenv("EMBER_BENCH_DRAWS");
+    const int draws = n ? std::atoi(n) : 0;
+    return draws > 0 && draws <= 420 ? draws : 420;
+}
+BENCHMARK(BM_DrawLevel5)->Arg(0)->Arg(1)->Iterations(level5Draws())->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

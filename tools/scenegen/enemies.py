@@ -24,17 +24,20 @@ ROBOT_LASER = "RobotLaser"
 ICE_SHARD = "IceShard"
 
 
-def burst(name, count, size, colour, lifetime, glow=True):
-    """A puff of particles that removes itself (its copier leaves it alone); sparks glow."""
-    return obj(name, components=[
-        comp("ParticleSystem", duration=0.2, looping=False, startLifetime=0.35, startSpeed=4,
-             startSize=size, startColor=colour, glow=glow, emissionRate=0, burstCount=count,
-             spreadAngle=180),
-        comp("Lifetime", seconds=lifetime)])
+def burst(name, count, size, colour, lifetime, glow=True, flash=False):
+    """A puff of particles that removes itself (its copier leaves it alone); sparks glow,
+    and a flash lights what they hit for a moment."""
+    comps = [comp("ParticleSystem", duration=0.2, looping=False, startLifetime=0.35, startSpeed=4,
+                  startSize=size, startColor=colour, glow=glow, emissionRate=0, burstCount=count,
+                  spreadAngle=180),
+             comp("Lifetime", seconds=lifetime)]
+    if flash:
+        comps.append(comp("LightFlash", color=colour, intensity=1.2, range=4, seconds=0.15))
+    return obj(name, components=comps)
 
 
-TEMPLATES[HIT_SPARK] = burst(HIT_SPARK, 10, 0.18, "#fff3b0", 1)
-TEMPLATES[SPARKS] = burst(SPARKS, 14, 0.12, "#9fe8ff", 1)
+TEMPLATES[HIT_SPARK] = burst(HIT_SPARK, 10, 0.18, "#fff3b0", 1, flash=True)
+TEMPLATES[SPARKS] = burst(SPARKS, 14, 0.12, "#9fe8ff", 1, flash=True)
 TEMPLATES[ICE_CHIPS] = burst(ICE_CHIPS, 12, 0.2, "#e6f7ff", 1, glow=False)
 
 # The machines' shots and the ice monster's shards fly on their own (the kit's projectile)

@@ -36,12 +36,15 @@ def burning_part(name, radius, *, pos=None, direction=None, speed=0.0, colour=FI
     return obj(name, tag="Fire", pos=pos, components=comps)
 
 
-def blast(name, count, size, colour, clip=None):
+def blast(name, count, size, colour, flash, clip=None):
+    """A burst of glowing particles with a flash of light (intensity, range, seconds)."""
     comps = [comp("ParticleSystem", duration=0.3, looping=False, startLifetime=0.6,
                   startSpeed=6, startSize=size, startColor=colour, glow=True, emissionRate=0,
                   burstCount=count, spreadAngle=180)]
     if clip:
         comps.append(comp("AudioSource", clip=clip, playOnAwake=True))
+    intensity, reach, seconds = flash
+    comps.append(comp("LightFlash", color=colour, intensity=intensity, range=reach, seconds=seconds))
     return obj(name, components=comps)
 
 
@@ -56,7 +59,7 @@ def aimed(start, target=(0, 1, 0)):
 TEMPLATES[FIREBALL] = burning_part(
     FIREBALL, 0.5, speed=20,
     extra=[comp("FireEffect", explosion=template(FIRE_EXPLOSION), lifetime=4)])
-TEMPLATES[FIRE_EXPLOSION] = blast(FIRE_EXPLOSION, 40, 0.8, "#ffb347", clip="fireball-explosion")
+TEMPLATES[FIRE_EXPLOSION] = blast(FIRE_EXPLOSION, 40, 0.8, "#ffb347", (2, 10, 0.35), clip="fireball-explosion")
 # Contact powers, copied onto the enemy. Hero 1: a ball of fire around the enemy that burns
 # what it touches for a moment.
 TEMPLATES["FireBurst"] = obj(
@@ -90,7 +93,7 @@ def shot(name, speed, missile, colour, size):
 
 TEMPLATES[MISSILE] = shot(MISSILE, 40, True, "#9aa0a6", 0.3)
 TEMPLATES[SHOT] = shot(SHOT, 100, False, "#fff2a8", 0.1)
-TEMPLATES[GUN_IMPACT] = blast(GUN_IMPACT, 12, 0.2, "#ffe08a")
+TEMPLATES[GUN_IMPACT] = blast(GUN_IMPACT, 12, 0.2, "#ffe08a", (1.2, 4, 0.12))
 
 def files():
     return {template_path(name): data for name, data in TEMPLATES.items()}

@@ -53,10 +53,12 @@ TRAFFIC = ["Taxi", "Bus", "Ambulance", "GarbageTruck", "PoliceCar", "HoverCar"]
 SIREN_COLOURS = ["#ff1a1a", "#ff1a1a", "#1a4dff", "#1a4dff"]
 
 
-def part(name, centre, size, colour, shape="Box", emission=None, id=None, active=None):
+def part(name, centre, size, colour, shape="Box", emission=None, id=None, active=None, shadow=False):
     fields = {"shape": shape, "color": colour, "boundsSize": list(size)}
     if emission:
         fields["properties"] = {"floats": {"_Emission": emission}}
+    if shadow:
+        fields["contactShadow"] = True
     return obj(name, id=id, active=active, pos=centre, components=[comp("Renderer", **fields)])
 
 
@@ -167,7 +169,7 @@ def vehicle(name, *, traffic=True):
                       smoke=ref("smoke")))
     if name == "PoliceCar":
         comps.append(comp("SirenScript", siren=[ref(f"siren{i + 1}") for i in range(4)]))
-    children = [part("Body", body_centre, (w, h, l), k["colour"], id="body")]
+    children = [part("Body", body_centre, (w, h, l), k["colour"], id="body", shadow=True)]
     if k["cabin"]:
         ch, cl, cz = k["cabin"]
         children.append(part("Cabin", (0, BODY_LIFT + h + ch / 2, cz), (w - 0.2, ch, cl),

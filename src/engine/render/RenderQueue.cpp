@@ -9,6 +9,7 @@
 #include "engine/physics/ParticleSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Frustum.h"
+#include "engine/render/LightFlash.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
@@ -84,13 +85,46 @@ void RenderQueue::addCharacter(const Renderer& r, const Animator& animator, floa
     // A dark patch on the ground under the feet shows where the figure stands, far
     // cheaper than a shadow map on software drawing.
     if (blobShadows) {
-        const float across = s.y * r.boundsSize.y * 0.5f;
+        const float across = tall * 0.3f;
         const Vector3 ground = t.position() + q * Vector3::scale(s, feet) + Vector3{0, 0.03f, 0};
-        addShape(RenderShape::Cylinder,
-                 {Matrix4::trs(ground, Quaternion::identity(), {across, 0.005f, across}),
-                  Color{0, 0, 0, 0.35f}, 1});
+        contactShadows.push_back({ground, 0.55f, across, 0, across});
     }
     ++characters;
+}
+
+void RenderQueue::addContactShadow(const Renderer& r) {
+    const Matrix4 m = shapeMatrix(r);
+    const Transform* parent = r.transform().parent();
+    Vector3 centre = m.translation();
+    centre.y = (parent ? parent->position().y : centre.y - m.column(1).xyz().magnitude() * 0.5f) + 0.03f;
+    // The longer of the box's sides on the ground, a little past it as a shadow spreads.
+    Vector3 x = m.column(0).xyz(), z = m.column(2).xyz();
+    x.y = z.y = 0;
+    if (x.sqrMagnitude() < z.sqrMagnitude()) std::swap(x, z);
+    const Vector3 along = x * 0.65f;
+    contactShadows.push_back({centre, 0.6f, along.x, along.z, z.magnitude() * 0.65f});
+}
+
+void RenderQueue::addLights(World& world) {
+    const float now = world.time().time();
+    const Frustum seen(projection * view);
+    for (const LightFlash* f : world.findObjectsOfType<LightFlash>()) {
+        const float strength = f->strength(now) * f->intensity;
+        if (strength <= 0) continue;
+        const Vector3 at = f->transform().position();
+        const Vector3 reach{f->range, f->range, f->range};
+        if (!seen.intersects(at - reach, at + reach)) continue;
+        lights.push_back({at, f->range, f->color * strength});
+    }
+    // What a flash adds to the view: its strength over the square of its distance, as far
+    // as its own range.
+    const auto weight = [this](const PointLight& l) {
+        const float d = std::max((l.position - cameraPosition).magnitude(), l.range);
+        return (l.color.r + l.color.g + l.color.b) * l.range * l.range / (d * d);
+    };
+    std::sort(lights.begin(), lights.end(),
+              [&](const PointLight& a, const PointLight& b) { return weight(a) > weight(b); });
+    if (lights.size() > kMaxLights) lights.resize(kMaxLights);
 }
 
 void RenderQueue::addLines(World& world) {
@@ -149,6 +183,8 @@ void RenderQueue::collect(World& world, const Camera& camera, float dt) {
     lineTriangles.clear();
     particles.clear();
     glowing.clear();
+    contactShadows.clear();
+    lights.clear();
     renderersSeen = renderersCulled = characters = 0;
 
     view = camera.viewMatrix();
@@ -186,6 +222,7 @@ void RenderQueue::collect(World& world, const Camera& camera, float dt) {
                 addCharacter(*r, *a, dt);
                 continue;
             }
+        if (r->contactShadow && blobShadows) addContactShadow(*r);
         if (r->surface != SurfacePattern::Plain && r->shape == RenderShape::Box && r->color.a >= 0.999f) {
             surfaces.push_back({shapeMatrix(*r), r->color, 0, static_cast<float>(r->surface)});
             continue;
@@ -205,6 +242,7 @@ void RenderQueue::collect(World& world, const Camera& camera, float dt) {
               });
     addLines(world);
     addParticles(world);
+    addLights(world);
     std::erase_if(poses_, [this](const auto& e) { return e.second.seen != collectCount_; });
 }
 

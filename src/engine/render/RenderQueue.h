@@ -46,6 +46,22 @@ struct ParticleSprite {
     Color color;
 };
 
+// A soft dark patch on the ground: darkest in its middle, gone at its edge.
+struct ContactShadow {
+    Vector3 centre;
+    float darkness = 0.5f;        // 0..1 in the middle
+    float alongX = 0, alongZ = 0;  // half its length, as a vector on the ground
+    float halfWidth = 0;          // metres
+    float unused = 0;
+};
+
+// A flash of light this frame: its colour already times its strength now.
+struct PointLight {
+    Vector3 position;
+    float range = 1;  // metres
+    Color color;
+};
+
 struct SkyLook {
     Color zenith{0.22f, 0.45f, 0.85f};
     Color horizon{0.70f, 0.82f, 0.95f};
@@ -74,8 +90,12 @@ class RenderQueue {
     std::vector<ParticleSprite> particles;  // far first
     std::vector<ParticleSprite> glowing;    // of glowing systems, drawn adding their light
 
-    // Dark patches under characters (off where a shadow map does the work).
+    // Dark patches under characters and vehicles (off where a shadow map does the work).
     bool blobShadows = true;
+    std::vector<ContactShadow> contactShadows;
+    // The strongest flashes that can light what is in view, strongest first.
+    static constexpr std::size_t kMaxLights = 4;
+    std::vector<PointLight> lights;
 
     // Counts of the last collect.
     int renderersSeen = 0, renderersCulled = 0, characters = 0;
@@ -91,6 +111,8 @@ class RenderQueue {
     void addCharacter(const Renderer& r, const Animator& animator, float dt);
     void addLines(World& world);
     void addParticles(World& world);
+    void addLights(World& world);
+    void addContactShadow(const Renderer& r);
 
     struct PoseSlot {
         CharacterPose pose;

@@ -19,7 +19,8 @@ void Renderer::describe(Reflect<Renderer>& r) {
         .field("properties", &Renderer::properties)
         .field("surface", &Renderer::surface)
         .field("drawDistance", &Renderer::drawDistance, atLeast(0))
-        .field("figure", &Renderer::figure);
+        .field("figure", &Renderer::figure)
+        .field("contactShadow", &Renderer::contactShadow);
 }
 
 void Renderer::setColor(std::string_view name, const Color& value) {

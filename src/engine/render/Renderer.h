@@ -53,6 +53,9 @@ class Renderer : public Component {
     // there (street furniture); 0 draws it at any distance.
     float drawDistance = 0;
     FigureKind figure = FigureKind::Person;  // the look of a character's figure (capsules only)
+    // A soft dark patch on the ground under the bounds, at the height of the parent's origin
+    // (a vehicle's body, its root standing on the road). Characters always have one.
+    bool contactShadow = false;
 
     // The material interface: "_Color" reads and writes `color`.
     void setColor(std::string_view name, const Color& value);

@@ -7,6 +7,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CharacterPose.h"
+#include "engine/render/LightFlash.h"
 #include "engine/physics/ParticleSystem.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Renderer.h"
@@ -130,7 +131,9 @@ TEST_F(Queue, ACapsuleUnderAnAnimatorIsAPosedFigureStandingOnItsFeet) {
     EXPECT_EQ(queue.characters, 1);
     EXPECT_TRUE(queue.shapes(RenderShape::Capsule).size() >= 8u) << "limbs";
     EXPECT_EQ(queue.shapes(RenderShape::Sphere).size(), 3u) << "head and hands";
-    ASSERT_EQ(queue.transparent.size(), 1u) << "the dark patch under it";
+    ASSERT_EQ(queue.contactShadows.size(), 1u) << "the dark patch under it";
+    EXPECT_TRUE(queue.transparent.empty());
+    EXPECT_NEAR(queue.contactShadows[0].centre.y, 0.03f, 0.01f);
     float top = -1e9f, bottom = 1e9f;
     for (const auto& list : queue.opaque)
         for (const ShapeInstance& i : list) {
@@ -202,6 +205,60 @@ TEST_F(Queue, AFigureTurnedOntoAWallCrawlsAlongIt) {
             farthest = std::max(farthest, Vector3::dot(i.model.translation() - Vector3{0, 0, 10}, out));
     EXPECT_GT(farthest, 0.2f) << "off the wall";
     EXPECT_LT(farthest, 0.8f) << "close along it, not standing out of it";
+}
+
+TEST_F(Queue, AVehicleBodyCastsItsContactShadowOnTheGroundItsRootStandsOn) {
+    GameObject& car = world.createObject("Car");
+    car.transform().setPosition({0, 0.2f, 15});
+    car.transform().setRotation(Quaternion::euler(0, 90, 0));
+    GameObject& body = world.createObject("Body", &car.transform());
+    body.transform().setLocalPosition({0, 0.9f, 0});
+    Renderer* r = body.addComponent<Renderer>();
+    r->boundsSize = {2, 0.8f, 4.4f};
+    r->contactShadow = true;
+    GameObject& cabin = world.createObject("Cabin", &car.transform());
+    cabin.addComponent<Renderer>()->boundsSize = {1.8f, 0.7f, 2.3f};
+    frame();
+    ASSERT_EQ(queue.contactShadows.size(), 1u) << "the body's alone";
+    const ContactShadow& c = queue.contactShadows[0];
+    EXPECT_NEAR(c.centre.y, 0.23f, 1e-3f);
+    // Turned a quarter, its length lies along x, a little longer than the body.
+    EXPECT_NEAR(std::abs(c.alongX), 0.65f * 4.4f, 1e-3f);
+    EXPECT_NEAR(c.alongZ, 0, 1e-3f);
+    EXPECT_NEAR(c.halfWidth, 0.65f * 2, 1e-3f);
+
+    queue.blobShadows = false;  // a shadow map draws them instead
+    frame();
+    EXPECT_TRUE(queue.contactShadows.empty());
+}
+
+TEST_F(Queue, TheStrongestFlashesInViewLightTheFrameUntilTheyFade) {
+    const auto flash = [&](Vector3 at, float range) {
+        GameObject& o = world.createObject("Flash");
+        o.transform().setPosition(at);
+        LightFlash* f = o.addComponent<LightFlash>();
+        f->range = range;
+        f->seconds = 0.5f;
+        return f;
+    };
+    for (float z : {40.0f, 12.0f, 25.0f, 60.0f, 80.0f}) flash({0, 0, z}, 6);
+    flash({0, 0, -30}, 6);  // behind the camera, out of its reach
+    flash({0, 0, 30}, 30);  // far but wide: it lights much of the view
+    frame();
+    ASSERT_EQ(queue.lights.size(), RenderQueue::kMaxLights);
+    EXPECT_FLOAT_EQ(queue.lights[0].position.z, 30);
+    EXPECT_FLOAT_EQ(queue.lights[1].position.z, 12);
+    EXPECT_FLOAT_EQ(queue.lights[2].position.z, 25);
+    EXPECT_FLOAT_EQ(queue.lights[3].position.z, 40);
+    const float full = queue.lights[1].color.r;
+
+    for (int i = 0; i < 15; ++i) world.frame(1.0 / 60);  // half its time: a quarter left
+    frame();
+    ASSERT_FALSE(queue.lights.empty());
+    EXPECT_NEAR(queue.lights[1].color.r / full, 0.22f, 0.05f);
+    for (int i = 0; i < 20; ++i) world.frame(1.0 / 60);
+    frame();
+    EXPECT_TRUE(queue.lights.empty());
 }
 
 TEST_F(Queue, GlowingParticlesAreKeptApartFromBlendedOnes) {

@@ -65,23 +65,33 @@ uniform mat4 uLightViewProj;
 FACE out vec3 vSunLit;
 out vec4 vLight;
 #endif
+#ifdef LIGHTS
+FACE out vec3 vNormal;
+#endif
 #ifdef SURFACES
 // What the pattern needs, worked out per corner so that a pixel does as little as it can.
-out vec2 vOnFace;     // façades: metres across the face and up from its foot; roads: along, across
-flat out vec4 vFace;  // façades: bays a metre, storeys under the coping, coping's foot, variety
+out vec2 vOnFace;     // façades: bays across the face, storeys up from its foot; roads: metres along, across
+flat out vec4 vFace;  // façades: middle storey with windows, half their span, the coping's foot in storeys, variety
                       // roads: half length, half width
 flat out vec3 vBase;  // the box's colour
 #endif
 void main() {
     vec4 world = aModel * vec4(aPosition, 1.0);
     vFromCamera = world.xyz - uCamera;
-    // Lit per corner: the shapes are flat or smooth, so per pixel would add little.
-    vec3 n = normalize(transpose(inverse(mat3(aModel))) * aNormal);
+    // Lit per corner: the shapes are flat or smooth, so per pixel would add little. The
+    // cofactors turn normals as the inverse transpose does, up to a scale the normalising
+    // drops, without inverting a matrix at every corner.
+    mat3 m = mat3(aModel);
+    mat3 cofactors = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
+    vec3 n = normalize(cofactors * aNormal) * sign(dot(m[0], cofactors[0]));
     float lit = max(dot(n, uSun), 0.0);
+#ifdef LIGHTS
+    vNormal = n;
+#endif
     vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
     float glow = clamp(aEmission, 0.0, 1.0);
 #ifdef SURFACES
-    vec3 s = vec3(length(aModel[0].xyz), length(aModel[1].xyz), length(aModel[2].xyz));
+    vec3 s = vec3(length(m[0]), length(m[1]), length(m[2]));
     vec3 p = aPosition * s;
     vBase = aColor.rgb;
     vec3 albedo = vec3(1.0);
@@ -96,9 +106,11 @@ void main() {
     float variety = fract(dot(aModel[3].xz, vec2(0.0713, 0.0391)));
     // Roofs are darker and have no windows: their pixels sit below the ground floor.
     bool roof = abs(aNormal.y) > 0.5;
-    vOnFace = roof ? vec2(0.0, -1.0) : vec2((facesX ? p.z : p.x) + 0.5 * width, p.y + 0.5 * s.y);
+    float bays = max(1.0, floor(width / kBay));
+    vOnFace = roof ? vec2(0.0, -1.0)
+                   : vec2(((facesX ? p.z : p.x) + 0.5 * width) * (bays / width), (p.y + 0.5 * s.y) * (1.0 / kStorey));
     if (roof) albedo = vec3(0.55);
-    vFace = vec4(max(1.0, floor(width / kBay)) / width, storeys, s.y - kCoping, variety);
+    vFace = vec4(0.5 * storeys - 0.5, 0.5 * storeys, (s.y - kCoping) * (1.0 / kStorey), variety);
 #endif
 #else
     vec3 albedo = aColor.rgb;
@@ -130,41 +142,42 @@ in vec2 vOnFace;
 flat in vec4 vFace;
 flat in vec3 vBase;
 uniform vec3 uFogColor;
-const float kStorey = 4.0;
-// 1 where from <= x < to.
-float band(float x, float from, float to) { return step(from, x) - step(to, x); }
+uniform vec3 uGlass;  // a pane's colour, the sky's light in it
+// Tests read as "distance from a middle under a half span", which costs a pixel less than
+// a pair of steps.
 #if SURFACES == 4
 vec3 surfaceAlbedo() {
     // Lane lines along the road and zebra crossings in the last metres of either end.
     float a = abs(vOnFace.y), end = vFace.x - abs(vOnFace.x), halfWidth = vFace.y;
-    float paint = band(a, halfWidth - 0.55, halfWidth - 0.4)
-                + step(a, 0.08) * step(fract(vOnFace.x * (1.0 / 6.0)), 0.5) * step(4.5, end)
-                + band(end, 0.8, 3.8) * step(fract(a * (1.0 / 1.2)), 0.55) * step(a, halfWidth - 0.7);
-    vec3 c = mix(vBase, vec3(0.85, 0.85, 0.8), min(paint, 1.0));
+    bool paint = abs(a - (halfWidth - 0.475)) < 0.075
+              || (a < 0.08 && fract(vOnFace.x * (1.0 / 6.0)) < 0.5 && end > 4.5)
+              || (abs(end - 2.3) < 1.5 && fract(a * (1.0 / 1.2)) < 0.55 && a < halfWidth - 0.7);
+    vec3 c = paint ? vec3(0.85, 0.85, 0.8) : vBase;
     return a > halfWidth - 0.25 ? vec3(0.62, 0.62, 0.6) : c;  // the kerb
 }
 #else
 vec3 surfaceAlbedo() {
-    float u = vOnFace.x * vFace.x, v = vOnFace.y * (1.0 / kStorey);
+    float u = vOnFace.x, v = vOnFace.y;
     float storey = floor(v), fu = fract(u), fv = v - storey;
     // The ground floor's shop fronts are wide and tall, under a band of colour.
     bool shop = storey < 1.0;
 #if SURFACES == 1
-    float inWindow = shop ? band(fract(u * 0.5), 0.08, 0.92) * step(fv, 0.72)
-                          : band(fu, 0.22, 0.78) * band(fv, 0.3, 0.82);
+    vec2 across = shop ? vec2(fract(u * 0.5), 0.42) : vec2(fu, 0.28);
+    vec2 up = shop ? vec2(0.36, 0.36) : vec2(0.56, 0.26);
+    bool inWindow = abs(across.x - 0.5) < across.y && abs(fv - up.x) < up.y;
 #elif SURFACES == 2
-    float inWindow = shop ? step(0.06, fu) * step(fv, 0.72) : step(0.06, fu) * band(fv, 0.35, 0.85);
+    vec2 up = shop ? vec2(0.36, 0.36) : vec2(0.6, 0.25);
+    bool inWindow = fu > 0.06 && abs(fv - up.x) < up.y;
 #else
-    float inWindow = step(0.05, fu) * (shop ? step(fv, 0.72) : step(0.04, fv));
+    bool inWindow = fu > 0.05 && (shop ? fv < 0.72 : fv > 0.04);
 #endif
-    inWindow *= step(0.0, storey) * step(storey, vFace.y - 0.5);
+    inWindow = inWindow && abs(storey - vFace.x) < vFace.y;
     // Panes a little lighter or darker each, by a cheap hash of the window's place.
-    float shade = fract((floor(u) * 0.618 + storey * 0.382 + vFace.w) * 7.13);
-    vec3 glass = (vec3(0.10, 0.13, 0.18) + uFogColor * 0.3) * (0.8 + 0.5 * shade);
-    vec3 c = mix(vBase, glass, inWindow);
+    float shade = fract(((u - fu) * 0.618 + storey * 0.382 + vFace.w) * 7.13);
+    vec3 c = inWindow ? uGlass * (0.8 + 0.5 * shade) : vBase;
     vec3 awning = vFace.w < 0.5 ? vec3(0.75, 0.2, 0.15) : vec3(0.15, 0.45, 0.7);
-    c = shop && fv >= 0.78 && fv < 0.9 ? awning : c;
-    return vOnFace.y >= vFace.z ? vBase * 1.12 : c;  // the coping
+    c = shop && abs(fv - 0.84) < 0.06 ? awning : c;
+    return v >= vFace.z ? vBase * 1.12 : c;  // the coping
 }
 #endif
 #endif
@@ -191,6 +204,14 @@ FACE in vec3 vSunLit;
 in vec4 vLight;
 uniform sampler2DShadow uShadow;
 #endif
+#ifdef LIGHTS
+// The frame's flashes, from the camera, and 1 over their range squared; the unused ones
+// black. Four always: the software rasteriser would run a loop's body for every pixel
+// anyway, so a count saves nothing.
+uniform vec4 uFlashes[4];
+uniform vec3 uFlashColors[4];
+FACE in vec3 vNormal;
+#endif
 out vec4 fragColor;
 void main() {
     vec3 c = vColor.rgb;
@@ -202,6 +223,16 @@ void main() {
     c += vSunLit * shade;
 #endif
     float distanceSq = dot(vFromCamera, vFromCamera);
+#ifdef LIGHTS
+    // A flash brightens what it reaches by its colour, the faces turned to it.
+    vec3 flash = vec3(0.0);
+    for (int i = 0; i < 4; ++i) {
+        vec3 d = uFlashes[i].xyz - vFromCamera;
+        float f = max(1.0 - dot(d, d) * uFlashes[i].w, 0.0) * clamp(dot(vNormal, d) + 1.0, 0.0, 1.0);
+        flash += uFlashColors[i] * (f * f);
+    }
+    c *= 1.0 + flash;
+#endif
 #ifdef SURFACES
     c *= surfaceAlbedo();
 #endif
@@ -256,7 +287,11 @@ void main() {
 )";
 
 // Every pixel the view leaves uncovered runs this, so it does what it can per corner (the
-// clouds' turn) and normalises only what it needs.
+// clouds' turn) and normalises only what it needs. Below the horizon the distant city
+// hides the ground, so there the sky is the skyline's colour alone.
+// The skyline: blocks beyond the city in the haze, as high as a hash of their column says.
+// Columns are steps of a pseudo-angle round the horizon (x over |x| + |z|, unfolded by the
+// sign of z), which needs no arc tangent; two rows of blocks, the nearer darker.
 const char* kSkyFragment = R"(
 in vec3 vRay;
 #ifdef CLOUDS
@@ -265,24 +300,38 @@ in vec2 vTurned;
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
 uniform vec3 uSun;
+uniform vec3 uSkyline;  // the far row; the near one is darker
 uniform sampler2D uClouds;
 out vec4 fragColor;
+#ifdef CLOUDS
+// Sine of the elevation of a block's top, 0.01 to 0.05, by column.
+float blockTop(float column, float salt) {
+    float h = fract(column * 0.6180339 + fract(column * column * salt));
+    return 0.01 + 0.04 * h * h;
+}
+#endif
 void main() {
+#ifdef CLOUDS
     float inv = inversesqrt(dot(vRay, vRay));
     float y = vRay.y * inv;
-    vec3 c = y >= 0.0 ? mix(uHorizon, uZenith, sqrt(min(y, 1.0)))
-                      : mix(uHorizon, uHorizon * 0.55, min(-y * 3.0, 1.0));
-#ifdef CLOUDS
+    vec3 c = mix(uHorizon, uZenith, sqrt(min(y, 1.0)));
     // On a high flat layer that turns with the sky's rotation; the sun does not. They fade
     // out towards the horizon, gone below 0.02, where q means nothing.
     vec2 q = vTurned / max(vRay.y, 1e-6);
     float cloud = smoothstep(0.5, 0.8, texture(uClouds, q).r) * smoothstep(0.02, 0.25, y);
     c = mix(c, vec3(1.0), cloud * 0.7);
-#endif
     float sun = max(dot(vRay, uSun) * inv, 0.0);
     float s4 = sun * sun;
     s4 *= s4;
     c += vec3(1.0, 0.9, 0.7) * (smoothstep(0.9975, 0.999, sun) * 2.0 + s4 * s4 * s4 * 0.15);
+    float across = vRay.x / (abs(vRay.x) + abs(vRay.z));
+    float round = vRay.z >= 0.0 ? across : sign(across) * 2.0 - across;
+    float far = floor(round * 28.0), near = floor(round * 17.0 + 0.37);
+    c = y < blockTop(far, 0.0137) ? uSkyline : c;
+    c = y < blockTop(near, 0.0291) * 0.8 ? uSkyline * 0.82 : c;
+#else
+    vec3 c = uSkyline * 0.82;
+#endif
     fragColor = vec4(c, 1.0);
 }
 )";
@@ -332,6 +381,35 @@ void main() {
     // its depth test after it on the software rasteriser, not before.
     float r = dot(vLocal, vLocal);
     fragColor = vec4(vColor.rgb, vColor.a * max(1.0 - r, 0.0));
+}
+)";
+
+// A ground quad per contact shadow from four corners of a strip and its instance data,
+// darkest in its middle; no discard, so its depth test comes first.
+const char* kContactShadowVertex = R"(#version 330 core
+layout(location = 0) in vec4 aCentre;  // on the ground, and the darkness in the middle
+layout(location = 1) in vec3 aShape;   // half its length as a vector in x and z, half its width
+uniform mat4 uViewProj;
+out vec2 vLocal;
+flat out float vDarkness;
+void main() {
+    vec2 corner = vec2(float(gl_VertexID & 1), float((gl_VertexID >> 1) & 1)) * 2.0 - 1.0;
+    vec2 along = aShape.xy;
+    vec2 side = vec2(-along.y, along.x) * (aShape.z * inversesqrt(max(dot(along, along), 1e-8)));
+    vec2 xz = aCentre.xz + along * corner.x + side * corner.y;
+    vLocal = corner;
+    vDarkness = aCentre.w;
+    gl_Position = uViewProj * vec4(xz.x, aCentre.y, xz.y, 1.0);
+}
+)";
+
+const char* kContactShadowFragment = R"(#version 330 core
+in vec2 vLocal;
+flat in float vDarkness;
+out vec4 fragColor;
+void main() {
+    float a = max(1.0 - dot(vLocal, vLocal), 0.0);
+    fragColor = vec4(0.0, 0.0, 0.0, vDarkness * a);
 }
 )";
 
@@ -459,6 +537,7 @@ GlRenderer::GlRenderer(const FontAtlas& font, Options options) : font_(font), op
     }
     lines_ = std::make_unique<GlProgram>("line", kLineVertex, kLineFragment);
     particles_ = std::make_unique<GlProgram>("particle", kParticleVertex, kParticleFragment);
+    contactShadows_ = std::make_unique<GlProgram>("contact shadow", kContactShadowVertex, kContactShadowFragment);
     const char* looks[] = {"#define LOOK_FLAT\n", "#define LOOK_SHAPED\n", "#define LOOK_GLYPHS\n",
                            "#define LOOK_PICTURE\n", "#define LOOK_OPAQUE\n"};
     for (std::size_t i = 0; i < ui_.size(); ++i)
@@ -483,6 +562,14 @@ GlRenderer::GlRenderer(const FontAtlas& font, Options options) : font_(font), op
     floatAttribute(0, 3, ps, offsetof(ParticleSprite, position), 1);
     floatAttribute(1, 1, ps, offsetof(ParticleSprite, size), 1);
     floatAttribute(2, 4, ps, offsetof(ParticleSprite, color), 1);
+
+    glGenVertexArrays(1, &shadowVao_);
+    glGenBuffers(1, &shadowVbo_);
+    glBindVertexArray(shadowVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, shadowVbo_);
+    const GLsizei cs = sizeof(ContactShadow);
+    floatAttribute(0, 4, cs, offsetof(ContactShadow, centre), 1);
+    floatAttribute(1, 3, cs, offsetof(ContactShadow, alongX), 1);
 
     glGenVertexArrays(1, &uiVao_);
     glGenBuffers(1, &uiVbo_);
@@ -527,11 +614,15 @@ GlRenderer::GlRenderer(const FontAtlas& font, Options options) : font_(font), op
         return std::make_unique<GlProgram>("shape", source(defines.c_str(), kShapeVertex).c_str(),
                                            fragment.c_str());
     };
-    flatShapes_ = shapeProgram(shadows + "#define FLAT_FACES\n");
-    roundShapes_ = shapeProgram(shadows);
-    seeThrough_ = shapeProgram(shadows + "#define SEE_THROUGH\n");
-    for (std::size_t k = 0; k < surfaces_.size(); ++k)
-        surfaces_[k] = shapeProgram(shadows + "#define FLAT_FACES\n#define SURFACES " + std::to_string(k + 1) + "\n");
+    for (bool lit : {false, true}) {
+        ShapePrograms& p = shapes_[lit ? 1 : 0];
+        const std::string defines = shadows + (lit ? "#define LIGHTS\n" : "");
+        p.flat = shapeProgram(defines + "#define FLAT_FACES\n");
+        p.round = shapeProgram(defines);
+        p.seeThrough = shapeProgram(defines + "#define SEE_THROUGH\n");
+        for (std::size_t k = 0; k < p.surfaces.size(); ++k)
+            p.surfaces[k] = shapeProgram(defines + "#define FLAT_FACES\n#define SURFACES " + std::to_string(k + 1) + "\n");
+    }
     glBindTexture(GL_TEXTURE_2D, 0);
 }
 
@@ -545,10 +636,10 @@ GlRenderer::~GlRenderer() {
     for (auto& levels : meshes_)
         for (ShapeMesh& m : levels) release(m);
     for (ShapeMesh& m : surfaceBoxes_) release(m);
-    const GLuint buffers[] = {lineVbo_, particleVbo_, uiVbo_};
-    glDeleteBuffers(3, buffers);
-    const GLuint arrays[] = {emptyVao_, lineVao_, particleVao_, uiVao_};
-    glDeleteVertexArrays(4, arrays);
+    const GLuint buffers[] = {lineVbo_, particleVbo_, shadowVbo_, uiVbo_};
+    glDeleteBuffers(4, buffers);
+    const GLuint arrays[] = {emptyVao_, lineVao_, particleVao_, shadowVao_, uiVao_};
+    glDeleteVertexArrays(5, arrays);
     glDeleteTextures(1, &fontTexture_);
     glDeleteTextures(1, &cloudTexture_);
     if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
@@ -725,12 +816,25 @@ void GlRenderer::setSceneUniforms(GlProgram& p, const RenderQueue& q, const Matr
     setVec3(p, "uSun", kSun);
     setVec3(p, "uCamera", q.cameraPosition);
     setRgb(p, "uFogColor", q.fogColor);
+    setRgb(p, "uGlass", Color{0.10f, 0.13f, 0.18f, 1} + q.fogColor * 0.3f);
     glUniform1f(p.uniform("uFogDensity"), q.fogDensity);
     // Soft light from the whole sky, the horizon's share keeping walls in the shade from
     // going blue-black; the ground gives back a warm grey.
     setRgb(p, "uSkyAmbient", q.sky.zenith * 0.3f + q.sky.horizon * 0.35f + Color{0.12f, 0.12f, 0.12f, 0});
     setRgb(p, "uGroundAmbient", Color{0.32f, 0.3f, 0.27f, 1});
     glUniform1i(p.uniform("uShadow"), 0);
+    if (q.lights.empty()) return;
+    std::array<float, 4 * 4> flashes{};
+    std::array<float, 3 * 4> colors{};
+    for (std::size_t i = 0; i < std::min<std::size_t>(q.lights.size(), 4); ++i) {
+        const PointLight& l = q.lights[i];
+        const Vector3 d = l.position - q.cameraPosition;
+        const float invRangeSq = 1 / std::max(l.range * l.range, 1e-4f);
+        std::copy_n(std::array<float, 4>{d.x, d.y, d.z, invRangeSq}.begin(), 4, flashes.begin() + 4 * i);
+        std::copy_n(std::array<float, 3>{l.color.r, l.color.g, l.color.b}.begin(), 3, colors.begin() + 3 * i);
+    }
+    glUniform4fv(p.uniform("uFlashes[0]"), 4, flashes.data());
+    glUniform3fv(p.uniform("uFlashColors[0]"), 4, colors.data());
 }
 
 void GlRenderer::uploadUi(const UiDrawList& ui) {
@@ -786,12 +890,15 @@ void GlRenderer::drawScene(const RenderQueue& q, int width, int height, const Co
     drawCover(cover);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-    for (GlProgram* p : {flatShapes_.get(), roundShapes_.get(), seeThrough_.get()})
+    // Flashes cost every pixel something, so frames without one draw without them.
+    ShapePrograms& programs = shapes_[q.lights.empty() ? 0 : 1];
+    for (GlProgram* p : {programs.flat.get(), programs.round.get(), programs.seeThrough.get()})
         setSceneUniforms(*p, q, lightViewProj);
-    for (auto& p : surfaces_) setSceneUniforms(*p, q, lightViewProj);
-    drawOpaque(*flatShapes_, *roundShapes_, &surfaces_);
+    for (auto& p : programs.surfaces) setSceneUniforms(*p, q, lightViewProj);
+    drawOpaque(*programs.flat, *programs.round, &programs.surfaces);
+    drawContactShadows(q);
     drawSky(q);
-    drawTransparent(q);
+    drawTransparent(q, *programs.seeThrough);
     drawLines(q);
     drawParticles(q);
     glBindVertexArray(0);
@@ -812,6 +919,8 @@ void GlRenderer::drawSky(const RenderQueue& q) {
         setVec3(*sky, "uCamera", q.cameraPosition);
         setRgb(*sky, "uZenith", q.sky.zenith);
         setRgb(*sky, "uHorizon", q.sky.horizon);
+        // Far blocks are mostly haze: the horizon's colour, a little darker and bluer.
+        setRgb(*sky, "uSkyline", q.sky.horizon * Color{0.78f, 0.82f, 0.9f, 1});
         setVec3(*sky, "uSun", kSun);
         glUniform2f(sky->uniform("uTurn"), std::cos(turn), std::sin(turn));
         glUniform1i(sky->uniform("uClouds"), 1);
@@ -821,17 +930,42 @@ void GlRenderer::drawSky(const RenderQueue& q) {
     glDepthMask(GL_TRUE);
 }
 
-void GlRenderer::drawTransparent(const RenderQueue& q) {
+void GlRenderer::drawContactShadows(const RenderQueue& q) {
+    if (q.contactShadows.empty()) return;
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.0f, -4.0f);
+    contactShadows_->use();
+    setMatrix(*contactShadows_, "uViewProj", q.projection * q.view);
+    glBindVertexArray(shadowVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, shadowVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(q.contactShadows.size() * sizeof(ContactShadow)),
+                 q.contactShadows.data(), GL_STREAM_DRAW);
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(q.contactShadows.size()));
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glEnable(GL_CULL_FACE);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void GlRenderer::drawTransparent(const RenderQueue& q, GlProgram& seeThrough) {
     if (q.transparent.empty()) return;
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    seeThrough_->use();
-    // One at a time, far first; few things are see-through.
+    seeThrough.use();
+    // One at a time, far first; few things are see-through. Each gets fresh storage: writing
+    // into a buffer the frame has drawn from would make a software rasteriser finish all it
+    // was given so far and wait before going on.
     for (const TransparentShape& t : q.transparent) {
         ShapeMesh& m = meshes_[static_cast<std::size_t>(t.shape)][0];
         glBindVertexArray(m.vao);
-        uploadInstances(m, &t.instance, 1);
+        glBindBuffer(GL_ARRAY_BUFFER, m.instances);
+        glBufferData(GL_ARRAY_BUFFER, sizeof(ShapeInstance), &t.instance, GL_STREAM_DRAW);
+        m.instanceCapacity = 1;
         glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, 1);
     }
     glDepthMask(GL_TRUE);

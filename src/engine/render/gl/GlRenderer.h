@@ -70,7 +70,8 @@ class GlRenderer {
     // a pattern, or `flat` when null.
     void drawOpaque(GlProgram& flat, GlProgram& round, const SurfacePrograms* surfaces);
     void drawShadowMap(const RenderQueue& q, Matrix4& lightViewProj);
-    void drawTransparent(const RenderQueue& q);
+    void drawContactShadows(const RenderQueue& q);
+    void drawTransparent(const RenderQueue& q, GlProgram& seeThrough);
     void drawSky(const RenderQueue& q);
     void drawLines(const RenderQueue& q);
     void drawParticles(const RenderQueue& q);
@@ -81,9 +82,12 @@ class GlRenderer {
 
     const FontAtlas& font_;
     Options options_;
-    std::unique_ptr<GlProgram> flatShapes_, roundShapes_, seeThrough_;
-    SurfacePrograms surfaces_;
-    std::unique_ptr<GlProgram> depth_, lines_, particles_;
+    struct ShapePrograms {
+        std::unique_ptr<GlProgram> flat, round, seeThrough;
+        SurfacePrograms surfaces;
+    };
+    std::array<ShapePrograms, 2> shapes_;  // without and with the frame's flashes
+    std::unique_ptr<GlProgram> depth_, lines_, particles_, contactShadows_;
     std::array<std::unique_ptr<GlProgram>, 2> sky_;  // below and above the horizon
     std::array<std::unique_ptr<GlProgram>, 5> ui_;  // by UiLook
     std::unique_ptr<GlProgram> cover_;
@@ -97,6 +101,7 @@ class GlRenderer {
     GLuint emptyVao_ = 0;
     GLuint lineVao_ = 0, lineVbo_ = 0;
     GLuint particleVao_ = 0, particleVbo_ = 0;
+    GLuint shadowVao_ = 0, shadowVbo_ = 0;
     GLuint uiVao_ = 0, uiVbo_ = 0;
     GLuint fontTexture_ = 0, cloudTexture_ = 0;
     GLuint shadowFbo_ = 0, shadowTexture_ = 0;
