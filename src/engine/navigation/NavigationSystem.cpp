@@ -17,6 +17,8 @@ namespace {
 
 constexpr int kInitialCrowd = 64;
 constexpr int kQueryNodes = 2048;
+// Metres an outside move of an agent may go and still be a push rather than a warp.
+constexpr float kNudgeReach = 0.5f;
 constexpr char kNoMeshMessage[] =
     "NavMesh: the scene has no walkable geometry; agents stay still and sampling fails";
 
@@ -340,6 +342,27 @@ bool NavigationSystem::placeAgent(NavMeshAgent& agent, const Vector3& position) 
     return true;
 }
 
+bool NavigationSystem::nudgeAgent(NavMeshAgent& agent, const Vector3& position) {
+    // A body pushed off a post or settling under gravity moves a little each frame; were
+    // that a warp, every touch would throw the path away and queue a search across the
+    // whole mesh, during which the agent stands.
+    if (agent.crowdIndex_ < 0 || !impl_->crowd || !impl_->query) return false;
+    const Vector3 shift = position - agent.written_;
+    const float reach = std::max(agent.radius, kNudgeReach);
+    if (shift.x * shift.x + shift.z * shift.z > reach * reach ||
+        std::fabs(shift.y) > settings_.agentHeight)
+        return false;
+    dtCrowdAgent* ag = impl_->crowd->getEditableAgent(agent.crowdIndex_);
+    if (!ag->active || ag->state != DT_CROWDAGENT_STATE_WALKING) return false;
+    if (!ag->corridor.movePosition(DtPoint(position), impl_->query.get(),
+                                   impl_->crowd->getFilter(0)))
+        return false;
+    dtVcopy(ag->npos, ag->corridor.getPos());
+    agent.written_ = fromDt(ag->npos);
+    agent.transform().setPosition(agent.written_);
+    return true;
+}
+
 void NavigationSystem::requestMove(NavMeshAgent& agent) {
     if (agent.crowdIndex_ < 0 || !impl_->crowd) return;
     dtPolyRef ref = 0;
@@ -370,7 +393,7 @@ void NavigationSystem::moveAgents() {
     for (std::size_t i = 0; i < impl_->agents.size(); ++i) {
         NavMeshAgent& a = *impl_->agents[i];
         const Vector3 p = a.transform().position();
-        if ((p - a.written_).sqrMagnitude() > 1e-6f) {
+        if ((p - a.written_).sqrMagnitude() > 1e-6f && !nudgeAgent(a, p)) {
             placeAgent(a, p);  // moved from outside: a warp
             crowd = impl_->crowd.get();
             if (!crowd) return;

@@ -56,6 +56,9 @@ class NavigationSystem : public WorldSystem {
     // renews its move request; false off the mesh or without one.
     bool placeAgent(NavMeshAgent& agent, const Vector3& position);
     void unplaceAgent(NavMeshAgent& agent);
+    // Slides a placed agent along the mesh to where something pushed it, keeping its
+    // path; false when it is not in the crowd or the push is too far to be one.
+    bool nudgeAgent(NavMeshAgent& agent, const Vector3& position);
     NavMeshInput collectInput() const;
     bool build(const NavMeshInput& input, std::uint64_t key);
     void createCrowd(int capacity);

@@ -236,6 +236,35 @@ TEST_F(NavFixture, WarpAndOutsideMovesPutTheAgentWhereAsked) {
     EXPECT_NEAR(a.transform().position().x, -5.0f, 0.2f);
 }
 
+TEST_F(NavFixture, PushedAgentKeepsItsPathAndPace) {
+    // As a body rubbing past a post is pushed each frame: a warp would throw the path away
+    // and start the agent again from standing.
+    ground();
+    wall();
+    ASSERT_TRUE(NavMesh::build(world));
+    NavMeshAgent& a = agent({-3, 0, -7});
+    const Vector3 goal{-3, 0, 7};
+    ASSERT_TRUE(a.setDestination(goal));
+    run(1);
+    const float pace = a.velocity().magnitude();
+    ASSERT_GT(pace, 0.9f * a.speed);
+    auto push = [&](Vector3 by, int frames) {
+        for (int i = 0; i < frames; ++i) {
+            a.transform().setPosition(a.transform().position() + by);
+            world.frame(1.0 / 60);
+            ASSERT_GT(a.velocity().magnitude(), 0.9f * pace) << "push " << i;
+            ASSERT_FALSE(a.pathPending()) << "push " << i;
+        }
+    };
+    push({-0.02f, 0, 0.01f}, 20);
+    // Pushed into the wall, it stays on the mesh, outside the wall's cut-out.
+    push({0.4f, 0, 0}, 10);
+    EXPECT_LT(a.transform().position().x, -1.4f);
+    run(10);
+    EXPECT_TRUE(a.arrived());
+    EXPECT_LT(Vector3::distance(a.transform().position(), goal), 0.1f);
+}
+
 TEST_F(NavFixture, SamplingFindsTheNearestMeshPointOnlyWithinTheDistanceAndMask) {
     ground();
     wall();
