@@ -53,6 +53,13 @@ int nearestStreet(const std::vector<Vector3>& crossings, const std::vector<Stree
 
 }  // namespace
 
+float fromStreets(const std::vector<Vector3>& crossings, const std::vector<StreetLink>& streets,
+                  Vector3 p) {
+    const int s = nearestStreet(crossings, streets, p);
+    return s < 0 ? std::numeric_limits<float>::infinity()
+                 : toSegment(p, crossings[streets[s].from], crossings[streets[s].to]);
+}
+
 Vector3 planar(Vector3 v) {
     return {v.x, 0, v.z};
 }
@@ -128,18 +135,29 @@ std::vector<Vector3> streetRoute(const std::vector<Vector3>& crossings,
                                  const std::vector<StreetLink>& all, Vector3 from, Vector3 to,
                                  const std::vector<Vector3>& closed) {
     constexpr float kClosedRadius = 10;
+    constexpr float kOffStreet = 6;  // metres from the centre line: past the kerb
     auto isClosed = [&](int c) {
         if (c < 0 || c >= static_cast<int>(crossings.size())) return false;
         for (const Vector3& p : closed)
             if (Vector3::distance(planar(p), planar(crossings[c])) < kClosedRadius) return true;
         return false;
     };
-    std::vector<StreetLink> streets;
-    for (const auto& s : all)
-        if (!isClosed(s.from) && !isClosed(s.to)) streets.push_back(s);
+    // The ends are found among all streets: the car may stand on one into a shut crossing,
+    // and leaves it by its other end.
+    const auto& streets = all;
     const int start = nearestStreet(crossings, streets, from);
     const int goal = nearestStreet(crossings, streets, to);
-    if (start < 0 || goal < 0 || start == goal) return {to};
+    if (start < 0 || goal < 0) return {to};
+    // A goal off the street is driven to along it, to the point beside the goal, rather
+    // than cut towards across the pavement and whatever stands on it.
+    std::vector<Vector3> approach;
+    {
+        const Vector3 a = crossings[streets[goal].from], b = crossings[streets[goal].to];
+        float along = 0;
+        if (toSegment(to, a, b, &along) > kOffStreet) approach.push_back(a + (b - a) * along);
+    }
+    approach.push_back(to);
+    if (start == goal) return approach;
 
     // Dijkstra over the crossings; the two ends of the start's street are reached from
     // `from` directly, and the goal's street's ends lead to `to`.
@@ -147,6 +165,7 @@ std::vector<Vector3> streetRoute(const std::vector<Vector3>& crossings,
     std::vector<std::vector<int>> links(n);
     for (const auto& s : streets) {
         if (s.from < 0 || s.to < 0 || s.from >= n || s.to >= n) continue;
+        if (isClosed(s.from) || isClosed(s.to)) continue;
         links[s.from].push_back(s.to);
         links[s.to].push_back(s.from);
     }
@@ -155,7 +174,7 @@ std::vector<Vector3> streetRoute(const std::vector<Vector3>& crossings,
     std::vector<int> previous(n, -1);
     std::vector<bool> done(n, false);
     for (int c : {streets[start].from, streets[start].to})
-        cost[c] = Vector3::distance(planar(from), planar(crossings[c]));
+        if (!isClosed(c)) cost[c] = Vector3::distance(planar(from), planar(crossings[c]));
     for (;;) {
         int u = -1;
         for (int i = 0; i < n; ++i)
@@ -170,6 +189,7 @@ std::vector<Vector3> streetRoute(const std::vector<Vector3>& crossings,
     int last = -1;
     float best = inf;
     for (int c : {streets[goal].from, streets[goal].to}) {
+        if (isClosed(c)) continue;
         const float total = cost[c] + Vector3::distance(planar(crossings[c]), planar(to));
         if (total < best) best = total, last = c;
     }
@@ -177,7 +197,11 @@ std::vector<Vector3> streetRoute(const std::vector<Vector3>& crossings,
     std::vector<Vector3> route;
     for (int c = last; c >= 0; c = previous[c]) route.push_back(crossings[c]);
     std::reverse(route.begin(), route.end());
-    route.push_back(to);
+    // The point beside the goal may be the last crossing itself.
+    if (approach.size() > 1 &&
+        Vector3::distance(planar(approach.front()), planar(route.back())) < 1)
+        approach.erase(approach.begin());
+    route.insert(route.end(), approach.begin(), approach.end());
     return route;
 }
 

@@ -43,12 +43,17 @@ bool isFighter(const GameObject& o);
 int vehiclesToDestroy();
 
 // Where to drive from `from` to reach `to` along the streets of `crossings` joined by
-// `streets`: the crossings to pass, then `to`. Without streets, or when both lie on the same
-// street, `to` alone. Streets into a crossing within 10 m of a point of `closed` are not
-// taken. Heights are ignored.
+// `streets`: the crossings to pass, then `to`; a `to` off the street (past its kerb) is
+// preceded by the point of its street beside it. Without streets `to` alone. Streets into a
+// crossing within 10 m of a point of `closed` are not taken, though one the car stands on
+// is left by its other end. Heights are ignored.
 std::vector<Vector3> streetRoute(const std::vector<Vector3>& crossings,
                                  const std::vector<StreetLink>& streets, Vector3 from, Vector3 to,
                                  const std::vector<Vector3>& closed = {});
+
+// Planar metres from `p` to the nearest street's centre line; infinite without streets.
+float fromStreets(const std::vector<Vector3>& crossings, const std::vector<StreetLink>& streets,
+                  Vector3 p);
 
 // The first solid thing within `reach` metres of the front of `vehicle` (of its back for
 // `backwards`) in a corridor as wide as the vehicle, `shift` metres to its right; looks past

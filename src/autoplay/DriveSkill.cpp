@@ -21,6 +21,8 @@ constexpr float kCruise = 14;               // on a clear street
 constexpr float kCornerSpeed = 5;           // through a turn at a crossing
 constexpr float kBraking = 4;               // metres a second squared we plan to slow by
 constexpr float kWaypointReach = 3;         // a crossing counts as passed this close
+constexpr float kPassedBehind = 10;         // or this close and behind the car
+constexpr float kRoadwaySlack = 1.6f;       // a way round stays this far past the lanes
 constexpr float kLookAhead = 5;             // steer for the point this far on along the route
 constexpr float kLookAheadPerSpeed = 0.4f;  // and this much farther for each metre a second
 constexpr float kStandOff = 3;              // stop this short of what is in front
@@ -32,9 +34,11 @@ constexpr float kStuckTime = 2;             // that long, and we back out
 constexpr float kReverseTime = 1.5f;        // for that long
 constexpr float kBackOffTime = 3;           // walled in, back up this long
 constexpr float kWaitTime = 2;              // then wait for it to move on
-constexpr int kBackOffs = 2;                // this often, and we go another way
+constexpr int kBackOffs = 1;                // this often, and we go another way
 constexpr float kBlockedTime = 1.5f;        // standing behind the same thing: steer round it
 constexpr float kSideShift = 2.5f;          // metres to the side a way round is looked for
+constexpr float kWideShift = 3.5f;          // and farther, as far as the roadway allows
+constexpr float kTurningOff = 30;           // degrees to the route's way: a turn ahead
 constexpr float kOnFootAbove = 4;    // an objective this far above the street is reached on foot
 constexpr float kOnFootRange = 30;   // ...once it is this near
 constexpr float kFightRange = 12;    // an enemy this near is fought on foot
@@ -116,8 +120,7 @@ class DriveSkill final : public Skill {
             return getOut(hands);
 
         plan(world, pos, goal);
-        while (route_.size() > 1 &&
-               Vector3::distance(planar(route_.front()), planar(pos)) < kWaypointReach) {
+        while (route_.size() > 1 && passed(v, route_.front())) {
             legFrom_ = route_.front();
             route_.erase(route_.begin());
         }
@@ -165,7 +168,7 @@ class DriveSkill final : public Skill {
             } else {
                 want = std::min(want, std::sqrt(2 * kBraking * std::max(0.f, *ahead - kStandOff)));
                 blocked_ = *ahead < kStandOff + 1 ? blocked_ + dt : 0;
-                if (blocked_ > kBlockedTime) goRound(v, *ahead);
+                if (blocked_ > kBlockedTime) goRound(v, *ahead, turn);
             }
         } else {
             blocked_ = 0;
@@ -187,26 +190,49 @@ class DriveSkill final : public Skill {
         }
     }
 
+    // Close by, or near and already behind: a way round may carry the car past a crossing's
+    // middle, and turning back to touch it would send the car into the corner.
+    bool passed(const VehicleController& v, Vector3 waypoint) const {
+        const Vector3 to = planar(waypoint - v.transform().position());
+        const float d = to.magnitude();
+        return d < kWaypointReach ||
+               (d < kPassedBehind && Vector3::dot(to, planar(v.transform().forward())) < 0);
+    }
+
+    // Whether `p` lies on a roadway: the car's middle this far from a street's centre line
+    // keeps it off the pavement and what stands by the kerb.
+    bool onRoadway(Vector3 p) const {
+        if (!lanes_) return true;
+        return fromStreets(lanes_->crossings, lanes_->streets, p) <=
+               lanes_->laneOffset + kRoadwaySlack;
+    }
+
     // A point beside what blocks the way, on whichever side is free, a car length past it.
     // Walled in, back up: what waits for us to move may then move on, or leave a way round.
-    void goRound(const VehicleController& v, float gap) {
+    // Turning off, the side the way goes is tried first: round the other side leads away.
+    void goRound(const VehicleController& v, float gap, float turn) {
         const float reach = gap + 2 * halfLength(v) + kSideShift;
         blocked_ = 0;
-        for (float shift : {kSideShift, -kSideShift, 2 * kSideShift, -2 * kSideShift}) {
+        const float side = turn < -kTurningOff ? -1.f : 1.f;
+        for (float shift : {kSideShift, kWideShift, -kSideShift, -kWideShift}) {
+            shift *= side;
             if (blockedAhead(v, reach, false, shift)) continue;
             const Transform& t = v.transform();
-            detourTo_ = t.position() +
-                        planar(t.forward()).normalized() * (gap + 3 * halfLength(v)) +
-                        planar(t.right()).normalized() * (shift * 1.3f);
+            const Vector3 to = t.position() +
+                               planar(t.forward()).normalized() * (gap + 3 * halfLength(v)) +
+                               planar(t.right()).normalized() * (shift * 1.3f);
+            if (!onRoadway(to)) continue;
+            detourTo_ = to;
             detour_ = kDetourTime;
             return;
         }
+        const bool shut = ++walledIn_ > kBackOffs && route_.size() > 1;
         if (!blockedAhead(v, 1.5f, true)) {
             reversing_ = kBackOffTime;
-            waiting_ = kWaitTime;
+            waiting_ = shut ? 0 : kWaitTime;
         }
         // Still there after backing off: the way through that crossing is shut; take another.
-        if (++walledIn_ > kBackOffs && route_.size() > 1) {
+        if (shut) {
             closed_.push_back(route_.front());
             route_.clear();
             walledIn_ = 0;

@@ -140,6 +140,39 @@ TEST(StreetRoute, KeepsOutOfACrossingFoundShut) {
     EXPECT_NE(open, shut);
 }
 
+TEST(StreetRoute, AGoalOffTheStreetIsApproachedAlongItsStreetNotAcrossTheBlock) {
+    const Grid g;
+    // A roof 18 m in from the southern street's kerb side; the car comes up the western one.
+    const Vector3 from{0, 0, 30}, to{30, 8, 18};
+    const auto route = autoplay::streetRoute(g.crossings, g.streets, from, to);
+    ASSERT_EQ(route.size(), 3u);
+    EXPECT_EQ(route[0], g.crossings[0]);
+    EXPECT_NEAR(route[1].x, 30, 1e-3);
+    EXPECT_NEAR(route[1].z, 0, 1e-3);
+    EXPECT_EQ(route[2], to);
+    // On the goal's street already: along it to the point beside, then in.
+    const auto same = autoplay::streetRoute(g.crossings, g.streets, {50, 0, 0}, to);
+    ASSERT_EQ(same.size(), 2u);
+    EXPECT_NEAR(same[0].x, 30, 1e-3);
+    // Beside a crossing: that crossing is the point beside.
+    const auto corner = autoplay::streetRoute(g.crossings, g.streets, from, {60, 0, -12});
+    ASSERT_EQ(corner.size(), 3u);
+    EXPECT_EQ(corner[1], g.crossings[1]);
+}
+
+TEST(StreetRoute, LeavesAStreetIntoAShutCrossingByItsOtherEnd) {
+    const Grid g;
+    // On the southern street heading east with the crossing ahead shut: back west and round,
+    // not off across the blocks to some other street.
+    const Vector3 from{50, 0, 0}, to{120, 0, 30};
+    const auto route = autoplay::streetRoute(g.crossings, g.streets, from, to, {g.crossings[1]});
+    ASSERT_GE(route.size(), 4u);
+    EXPECT_EQ(route.front(), g.crossings[0]);
+    EXPECT_EQ(std::find(route.begin(), route.end(), g.crossings[1]), route.end());
+    for (std::size_t i = 0; i + 2 < route.size(); ++i)
+        EXPECT_TRUE(g.joined(route[i], route[i + 1]));
+}
+
 TEST(StreetRoute, StraightToTheGoalOnTheSameStreetOrWithoutStreets) {
     const Grid g;
     const Vector3 from{0, 0, 10}, to{0, 5, 50};
