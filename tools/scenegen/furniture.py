@@ -10,6 +10,7 @@ the long views down the avenues from paying for a thousand specks.
 """
 
 from .common import comp, mix, obj, template_path, vec
+from .layers import layer
 
 # Metres in from the kerb to the pieces' middle: on the pavement (2 m wide), by the kerb,
 # so that the lanes (3 m out from a street's centre, vehicles up to 2.6 m wide) and the
@@ -69,7 +70,7 @@ def kind_template(kind):
                                   **({"properties": {"floats": {"_Emission": glow}}}
                                      if glow else {}))])
              for p, c, s, colour, glow, turn in k["parts"]]
-    return obj(template_name(kind),
+    return obj(template_name(kind), layer=layer("furniture"),
                components=[comp("BoxCollider", center=list(centre), size=list(size)),
                            comp("NavMeshSource", kind="Obstacle", center=list(centre),
                                 size=list(size))],

@@ -9,6 +9,7 @@ LAYERS = {
     "enemies": 9,        # the enemies' bodies: gunmen, punks, monsters, machines
     "people": 10,        # townspeople
     "grapple": 11,       # building walls and roofs: the grappling hook's surfaces
+    "furniture": 12,     # street lamps, trees, benches and signs by the kerb
 }
 
 

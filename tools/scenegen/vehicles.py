@@ -11,7 +11,7 @@ car's missing wheels and glowing skirt, the tank's turret and barrel.
 
 from . import animation as anim
 from .common import comp, obj, ref, solid_box, template, template_path, vec
-from .layers import mask
+from .layers import all_but, mask
 
 # Zones that only the hero can use meet only his layer: a trigger that also met the
 # ground, the buildings and every passer-by would report them all at every step.
@@ -162,8 +162,11 @@ def vehicle(name, *, traffic=True):
                                       "brakeForce": 2.5 * m, "maxSteer": 32,
                                       "steerAtSpeed": 0.35, "steerSpeed": 120}))
     if traffic:
+        # Traffic keeps to its lanes, so the kerb's furniture is never in its way; a look
+        # ahead sweeping over a corner's tree in a turn would stall it there for good.
         comps.append(comp("TrafficVehicle", cruiseSpeed=CRUISE.get(name, 9.0), length=l, width=w,
-                          rideHeight=0.6 if hover else 0.0))
+                          rideHeight=0.6 if hover else 0.0,
+                          obstacleLayers=all_but("ignoreRaycast", "furniture")))
     comps.append(comp("DestroyGameObject", vehicle=traffic, myRoot=ref("self"),
                       myBody=ref("body"), explosion=template(FIRE_EXPLOSION), fire=ref("fire"),
                       smoke=ref("smoke")))
