@@ -77,10 +77,13 @@ class KillProgram : public ::testing::Test {
   protected:
     fs::path data() const { return dir / "data"; }
 
-    // The data folder as every run starts it: the known values and nothing else.
+    // The data folder as every run starts it: the known values, and the navigation mesh the
+    // first run built. Without the mesh every run would build it again, on several threads,
+    // and how long that takes under load would move the moments the kills aim at.
     void resetData() {
-        fs::remove_all(data());
         fs::create_directories(data());
+        for (const auto& e : fs::directory_iterator(data()))
+            if (e.path().filename() != "navmesh") fs::remove_all(e.path());
         fs::copy_file(dir / "known" / "settings.db", data() / "settings.db");
     }
     std::vector<std::string> missionArgs() const {
@@ -132,14 +135,17 @@ class KillProgram : public ::testing::Test {
     }
     // SIGKILL `after` the run opened its settings, unless it has ended by then. Counting from
     // there leaves out the start, whose length varies most with the machine's load. True if
-    // it was killed.
-    bool runAndKill(Clock::duration after) {
+    // it was killed; otherwise `ranFor` says how long it ran from that open.
+    bool runAndKill(Clock::duration after, Clock::duration& ranFor) {
         const fs::path wal = data() / "settings.db-wal";
         const pid_t pid = startMission();
         int status = 0;
         std::optional<Clock::time_point> deadline;
         for (;;) {
-            if (::waitpid(pid, &status, WNOHANG) == pid) return false;
+            if (::waitpid(pid, &status, WNOHANG) == pid) {
+                ranFor = deadline ? Clock::now() - (*deadline - after) : Clock::duration::zero();
+                return false;
+            }
             std::error_code ec;
             if (!deadline && fs::exists(wal, ec)) deadline = Clock::now() + after;
             if (deadline && Clock::now() >= *deadline) break;
@@ -161,10 +167,13 @@ TEST_F(KillProgram, StoredProgressIsOldOrNewAfterEveryKill) {
         for (const auto& [k, v] : known) s.setInt(k, v);
     }
 
-    // The run unkilled: how long it takes, when it stores progress and what.
-    resetData();
+    // The run unkilled: how long it takes, when it stores progress and what; timed once the
+    // first run has built the navigation mesh.
     Clock::duration took, firstWrite;
-    ASSERT_EQ(watchMission(took, firstWrite), 0) << slurpFile(dir / "mission.out");
+    for (int run = 0; run < 2; ++run) {
+        resetData();
+        ASSERT_EQ(watchMission(took, firstWrite), 0) << slurpFile(dir / "mission.out");
+    }
     const Reading after = readCopy(data(), dir / "check");
     ASSERT_EQ(after.integrity, "ok");
     ASSERT_NE(after.values, known) << "the mission stored no progress";
@@ -174,13 +183,19 @@ TEST_F(KillProgram, StoredProgressIsOldOrNewAfterEveryKill) {
     // write to its end.
     std::mt19937 random(17);
     using us = std::chrono::microseconds;
-    const long span = std::chrono::duration_cast<us>(took).count();
+    long span = std::chrono::duration_cast<us>(took).count();
     const long write = std::chrono::duration_cast<us>(firstWrite).count();
-    std::uniform_int_distribution<long> anywhere(0, span), nearWrite(std::max(0L, write - 2000), span);
     int kills = 0, valuesChecked = 0, newValues = 0;
     for (int attempt = 0; kills < kKills && attempt < 3 * kKills; ++attempt) {
         resetData();
-        if (!runAndKill(us(attempt % 2 ? nearWrite(random) : anywhere(random)))) continue;
+        const long from = attempt % 2 ? std::min(std::max(0L, write - 2000), span) : 0;
+        Clock::duration ranFor{};
+        if (!runAndKill(us(std::uniform_int_distribution<long>(from, span)(random)), ranFor)) {
+            // A run quicker than the timed one (a load gone) ended first: aim within it.
+            if (const long ran = std::chrono::duration_cast<us>(ranFor).count(); ran > 0)
+                span = std::min(span, ran * 9 / 10);
+            continue;
+        }
         ++kills;
         const Reading r = readCopy(data(), dir / "check");
         ASSERT_EQ(r.integrity, "ok") << "kill " << kills;
