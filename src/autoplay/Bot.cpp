@@ -168,11 +168,13 @@ void Bot::onFailed(double) {
         return;
     }
     Mission& m = missions_.back();
+    m.seconds += world_.time().timeExact() - startedAt_;
     if (m.attempts < plan_.attempts) {
         Log::info(format("autoplay: mission %d failed, attempt %d; trying again", m.level, m.attempts));
         return;
     }
-    say(format("autoplay: mission %d failed after %d attempts", m.level, m.attempts));
+    say(format("autoplay: mission %d failed after %d attempts, %.1f s of game time", m.level, m.attempts,
+               m.seconds));
     givingUp_ = true;
     nextMission_ = m.level + 1;
 }

@@ -54,7 +54,7 @@ class Bot : public InputSource {
         int level = 0;
         int attempts = 0;
         bool won = false;
-        double seconds = 0;
+        double seconds = 0;  // game time: of the winning attempt, or of every failed one
     };
 
     void frontEnd(double now);

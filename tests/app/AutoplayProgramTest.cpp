@@ -123,7 +123,9 @@ TEST_F(AutoplayProgram, AMissionWithoutItsEnemiesIsReportedFailed) {
     ProgramOutcome r = run({"--autoplay", "level", "1", "--assets", assets.string()});
     EXPECT_EQ(r.status, 1) << r.err;
     const auto bot = botLines(r.out);
-    EXPECT_EQ(bot, (std::vector<std::string>{"autoplay: mission 1 failed after 3 attempts", "autoplay: 0 of 1 missions won"}));
+    ASSERT_EQ(bot.size(), 2u) << r.out;
+    EXPECT_THAT(bot[0], MatchesRegex("autoplay: mission 1 failed after 3 attempts, [0-9]+\\.[0-9] s of game time"));
+    EXPECT_EQ(bot[1], "autoplay: 0 of 1 missions won");
     EXPECT_EQ(r.err.find("autoplay"), std::string::npos);
 }
 
