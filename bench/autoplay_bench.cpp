@@ -21,6 +21,13 @@ namespace {
 constexpr double kFrame = 1.0 / 60;
 constexpr int kFrames = 1500;
 
+autoplay::Plan missionFive() {
+    autoplay::Plan plan;
+    plan.kind = autoplay::Plan::Kind::Level;
+    plan.level = 5;
+    return plan;
+}
+
 }  // namespace
 
 static void BM_BotFrame(benchmark::State& state) {
@@ -28,10 +35,7 @@ static void BM_BotFrame(benchmark::State& state) {
     bench::TempSettings temp;
     auto owned = bench::loadMission(temp.settings, 5);
     World& world = *owned;
-    autoplay::Plan plan;
-    plan.kind = autoplay::Plan::Kind::Level;
-    plan.level = 5;
-    autoplay::Bot bot(world, plan, 1, {});
+    autoplay::Bot bot(world, missionFive(), 1, {});
     Input& input = world.system<Input>();
     double slowest = 0;
     for (auto _ : state) {
@@ -43,7 +47,6 @@ static void BM_BotFrame(benchmark::State& state) {
         world.frame(kFrame);
     }
     state.counters["won"] = bot.succeeded() ? 1 : 0;
-    // Every sixth frame also looks at the panels.
     state.counters["slowest_us"] = slowest * 1e6;
 }
 BENCHMARK(BM_BotFrame)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMicrosecond);
@@ -54,10 +57,7 @@ static void BM_SightLook(benchmark::State& state) {
     bench::TempSettings temp;
     auto owned = bench::loadMission(temp.settings, 5);
     World& world = *owned;
-    autoplay::Plan plan;
-    plan.kind = autoplay::Plan::Kind::Level;
-    plan.level = 5;
-    world.system<Input>().addSource(std::make_shared<autoplay::Bot>(world, plan, 1, autoplay::Bot::Report{}));
+    world.system<Input>().addSource(std::make_shared<autoplay::Bot>(world, missionFive(), 1, autoplay::Bot::Report{}));
     for (int i = 0; i < 720; ++i) world.frame(kFrame);
     for (auto _ : state) benchmark::DoNotOptimize(autoplay::Sight::look(world));
 }

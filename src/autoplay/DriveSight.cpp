@@ -1,7 +1,6 @@
 #include "autoplay/DriveSight.h"
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 
 #include "enemies/DestroyGameObject.h"
@@ -11,7 +10,6 @@
 #include "engine/kits/vehicles/TrafficVehicle.h"
 #include "engine/kits/vehicles/VehicleController.h"
 #include "engine/kits/vehicles/VehicleEntering.h"
-#include "engine/math/MathUtil.h"
 #include "engine/physics/BoxCollider.h"
 #include "gameplay/GamePlayManager.h"
 #include "hero/MyLookAt.h"
@@ -58,18 +56,6 @@ float fromStreets(const std::vector<Vector3>& crossings, const std::vector<Stree
     const int s = nearestStreet(crossings, streets, p);
     return s < 0 ? std::numeric_limits<float>::infinity()
                  : toSegment(p, crossings[streets[s].from], crossings[streets[s].to]);
-}
-
-Vector3 planar(Vector3 v) {
-    return {v.x, 0, v.z};
-}
-
-float headingOf(Vector3 v) {
-    return std::atan2(v.x, v.z) * math::kRad2Deg;
-}
-
-float turnBetween(float from, float to) {
-    return math::deltaAngle(from, to);
 }
 
 GamePlayManager* gameplayOf(World& world) {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "autoplay/Sight.h"
 #include "engine/kits/vehicles/TrafficLanes.h"
 #include "engine/math/Vector3.h"
 
@@ -75,10 +76,5 @@ struct Stick {
 };
 Stick stickTowards(World& world, Vector3 direction);
 
-// Planar heading of `v` in degrees, clockwise from north (+z); and the signed turn from
-// heading `from` to heading `to`, -180..180 (positive: to the right).
-float headingOf(Vector3 v);
-float turnBetween(float from, float to);
-Vector3 planar(Vector3 v);
 
 }  // namespace ember::autoplay

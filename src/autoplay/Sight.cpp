@@ -15,6 +15,7 @@
 #include "engine/kits/character/ThirdPersonCamera.h"
 #include "engine/kits/vehicles/VehicleController.h"
 #include "engine/kits/vehicles/VehicleEntering.h"
+#include "engine/math/MathUtil.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -28,14 +29,18 @@
 namespace ember::autoplay {
 namespace {
 
-Vector3 planar(Vector3 v) { return {v.x, 0, v.z}; }
-
-float planarDistance(Vector3 a, Vector3 b) { return planar(b - a).magnitude(); }
-
 // The weapon's rows of the damage table; flames are the particles' own hits and burn any enemy.
 DamageSource sourceOf(Weapon w) { return w == Weapon::Gun ? DamageSource::Gun : DamageSource::FirePower; }
 
 }  // namespace
+
+Vector3 planar(Vector3 v) { return {v.x, 0, v.z}; }
+
+float planarDistance(Vector3 a, Vector3 b) { return planar(b - a).magnitude(); }
+
+float headingOf(Vector3 v) { return std::atan2(v.x, v.z) * math::kRad2Deg; }
+
+float turnBetween(float from, float to) { return math::deltaAngle(from, to); }
 
 Sight Sight::look(World& world) {
     Sight s;
@@ -43,7 +48,7 @@ Sight Sight::look(World& world) {
         Vector3 f = planar(cam->transform().forward());
         if (f.sqrMagnitude() > 1e-6f) {
             s.cameraForward = f.normalized();
-            s.cameraYaw = std::atan2(s.cameraForward.x, s.cameraForward.z) * 57.29578f;
+            s.cameraYaw = headingOf(s.cameraForward);
         }
     }
     GamePlayManager* gpm = world.findObjectOfType<GamePlayManager>();

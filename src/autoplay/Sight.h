@@ -70,6 +70,14 @@ struct Sight {
     const EnemyView* nearestEnemy() const { return enemies.empty() ? nullptr : &enemies.front(); }
 };
 
+// The bot's geometry of the street, heights left out: a vector on the ground, planar
+// metres, a heading in degrees clockwise from north (+z), and the signed turn from heading
+// `from` to heading `to`, -180..180 (positive: to the right).
+Vector3 planar(Vector3 v);
+float planarDistance(Vector3 a, Vector3 b);
+float headingOf(Vector3 v);
+float turnBetween(float from, float to);
+
 // Interface: whether a player could click the button at `path` now (active, interactable,
 // and the topmost thing under its centre).
 bool clickable(World& world, std::string_view path);

@@ -10,7 +10,6 @@
 namespace ember::autoplay {
 namespace {
 
-constexpr float kDegrees = 57.29578f;
 // Degrees the camera turns in a second at a full push of the pad (the camera's orbit speed).
 constexpr float kPadDegreesPerSecond = 180.f;
 constexpr float kCornerReached = 0.8f;      // metres
@@ -19,8 +18,6 @@ constexpr double kPathAge = 2.0;            // seconds
 constexpr float kPathEndsNear = 3.f;        // metres from the goal (planar) a path must reach
 
 constexpr float kHazardMargin = 2.5f;  // metres kept from water's edge
-
-Vector3 planar(Vector3 v) { return {v.x, 0, v.z}; }
 
 // Whether the planar segment a-b passes through the box grown by `grow` (slab clipping).
 bool crosses(Vector3 a, Vector3 b, const Hazard& h, float grow) {
@@ -89,7 +86,7 @@ void pushTowards(Hands& hands, const Sight& sight, Vector3 point, float amount, 
 float cameraOffset(const Sight& sight, Vector3 point) {
     const Vector3 d = planar(point - sight.hero.position);
     if (d.sqrMagnitude() < 1e-4f) return 0;
-    return math::deltaAngle(sight.cameraYaw, std::atan2(d.x, d.z) * kDegrees);
+    return turnBetween(sight.cameraYaw, headingOf(d));
 }
 
 float turnCameraTo(Hands& hands, const Sight& sight, Vector3 point) {

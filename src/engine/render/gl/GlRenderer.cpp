@@ -494,6 +494,14 @@ std::string source(const char* defines, const char* body) {
     return std::string("#version 330 core\n") + defines + body;
 }
 
+// A vertex array with one buffer of its own, both made and bound for its attributes to follow.
+void newVertexArray(GLuint& vao, GLuint& vbo) {
+    glGenVertexArrays(1, &vao);
+    glGenBuffers(1, &vbo);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+}
+
 // A float attribute of the bound buffer; a divisor of 1 steps it once an instance.
 void floatAttribute(GLuint location, GLint size, GLsizei stride, std::size_t offset, GLuint divisor = 0) {
     glEnableVertexAttribArray(location);
@@ -547,34 +555,22 @@ GlRenderer::GlRenderer(const FontAtlas& font, Options options) : font_(font), op
     buildClouds();
     glGenVertexArrays(1, &emptyVao_);
 
-    glGenVertexArrays(1, &lineVao_);
-    glGenBuffers(1, &lineVbo_);
-    glBindVertexArray(lineVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, lineVbo_);
+    newVertexArray(lineVao_, lineVbo_);
     floatAttribute(0, 3, sizeof(LineVertex), offsetof(LineVertex, position));
     floatAttribute(1, 4, sizeof(LineVertex), offsetof(LineVertex, color));
 
-    glGenVertexArrays(1, &particleVao_);
-    glGenBuffers(1, &particleVbo_);
-    glBindVertexArray(particleVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+    newVertexArray(particleVao_, particleVbo_);
     const GLsizei ps = sizeof(ParticleSprite);
     floatAttribute(0, 3, ps, offsetof(ParticleSprite, position), 1);
     floatAttribute(1, 1, ps, offsetof(ParticleSprite, size), 1);
     floatAttribute(2, 4, ps, offsetof(ParticleSprite, color), 1);
 
-    glGenVertexArrays(1, &shadowVao_);
-    glGenBuffers(1, &shadowVbo_);
-    glBindVertexArray(shadowVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, shadowVbo_);
+    newVertexArray(shadowVao_, shadowVbo_);
     const GLsizei cs = sizeof(ContactShadow);
     floatAttribute(0, 4, cs, offsetof(ContactShadow, centre), 1);
     floatAttribute(1, 3, cs, offsetof(ContactShadow, alongX), 1);
 
-    glGenVertexArrays(1, &uiVao_);
-    glGenBuffers(1, &uiVbo_);
-    glBindVertexArray(uiVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+    newVertexArray(uiVao_, uiVbo_);
     const GLsizei us = sizeof(UiVertex);
     floatAttribute(0, 2, us, offsetof(UiVertex, position));
     floatAttribute(1, 2, us, offsetof(UiVertex, uv));
