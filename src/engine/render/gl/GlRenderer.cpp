@@ -261,57 +261,45 @@ void main() {}
 // One triangle over the whole screen at the far plane; drawn after the opaque shapes, so
 // only uncovered pixels run it. Points of the far plane share one clip w, so the view ray
 // can be worked out per corner and interpolated.
-// Drawn in two parts split at the horizon by a clip distance: above it with CLOUDS, below
-// it without their texture, which would only be faded to nothing there. Both parts clip
-// the same corners at the same line, so every pixel is drawn once.
-const char* kSkyVertex = R"(
+// Clipped at the horizon: below it the sky is one colour, which the frame's colour clear
+// writes for next to nothing; a pass there would depth-test every pixel under the city.
+const char* kSkyVertex = R"(#version 330 core
 uniform mat4 uInvViewProj;
 uniform vec3 uCamera;
 uniform vec2 uTurn;  // cosine and sine of the sky's rotation
 out vec3 vRay;
-#ifdef CLOUDS
 out vec2 vTurned;  // the ray across, turned with the sky, at the clouds' scale
-#endif
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
     vec4 far = uInvViewProj * vec4(p, 1.0, 1.0);
     vRay = far.xyz / far.w - uCamera;
-#ifdef CLOUDS
     vTurned = vec2(uTurn.x * vRay.x - uTurn.y * vRay.z, uTurn.y * vRay.x + uTurn.x * vRay.z) * 0.12;
     gl_ClipDistance[0] = vRay.y;
-#else
-    gl_ClipDistance[0] = -vRay.y;
-#endif
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
-// Every pixel the view leaves uncovered runs this, so it does what it can per corner (the
-// clouds' turn) and normalises only what it needs. Below the horizon the distant city
-// hides the ground, so there the sky is the skyline's colour alone.
+// Every pixel the view leaves uncovered above the horizon runs this, so it does what it
+// can per corner (the clouds' turn) and normalises only what it needs.
 // The skyline: blocks beyond the city in the haze, as high as a hash of their column says.
 // Columns are steps of a pseudo-angle round the horizon (x over |x| + |z|, unfolded by the
 // sign of z), which needs no arc tangent; two rows of blocks, the nearer darker.
-const char* kSkyFragment = R"(
+const char* kSkyFragment = R"(#version 330 core
 in vec3 vRay;
-#ifdef CLOUDS
 in vec2 vTurned;
-#endif
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
 uniform vec3 uSun;
-uniform vec3 uSkyline;  // the far row; the near one is darker
+uniform vec3 uSkyline;      // the far row of blocks
+uniform vec3 uNearSkyline;  // the near row
 uniform sampler2D uClouds;
 out vec4 fragColor;
-#ifdef CLOUDS
 // Sine of the elevation of a block's top, 0.01 to 0.05, by column.
 float blockTop(float column, float salt) {
     float h = fract(column * 0.6180339 + fract(column * column * salt));
     return 0.01 + 0.04 * h * h;
 }
-#endif
 void main() {
-#ifdef CLOUDS
     float inv = inversesqrt(dot(vRay, vRay));
     float y = vRay.y * inv;
     vec3 c = mix(uHorizon, uZenith, sqrt(min(y, 1.0)));
@@ -328,10 +316,7 @@ void main() {
     float round = vRay.z >= 0.0 ? across : sign(across) * 2.0 - across;
     float far = floor(round * 28.0), near = floor(round * 17.0 + 0.37);
     c = y < blockTop(far, 0.0137) ? uSkyline : c;
-    c = y < blockTop(near, 0.0291) * 0.8 ? uSkyline * 0.82 : c;
-#else
-    vec3 c = uSkyline * 0.82;
-#endif
+    c = y < blockTop(near, 0.0291) * 0.8 ? uNearSkyline : c;
     fragColor = vec4(c, 1.0);
 }
 )";
@@ -524,6 +509,11 @@ void linearSampling(GLint wrap) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
 }
 
+// Far blocks are mostly haze: the horizon's colour, a little darker and bluer; the nearer
+// row, and the sky below the horizon, darker still.
+Color farSkyline(const RenderQueue& q) { return q.sky.horizon * Color{0.78f, 0.82f, 0.9f, 1}; }
+Color nearSkyline(const RenderQueue& q) { return farSkyline(q) * 0.82f; }
+
 void setMatrix(GlProgram& p, const char* name, const Matrix4& m) {
     glUniformMatrix4fv(p.uniform(name), 1, GL_FALSE, m.data());
 }
@@ -538,11 +528,7 @@ GlRenderer::GlRenderer(const FontAtlas& font, Options options) : font_(font), op
                                  std::to_string(epoxy_gl_version() / 10) + "." +
                                  std::to_string(epoxy_gl_version() % 10));
     depth_ = std::make_unique<GlProgram>("shadow", kDepthVertex, kDepthFragment);
-    for (bool clouds : {false, true}) {
-        const char* defines = clouds ? "#define CLOUDS\n" : "";
-        sky_[clouds ? 1 : 0] = std::make_unique<GlProgram>("sky", source(defines, kSkyVertex).c_str(),
-                                                            source(defines, kSkyFragment).c_str());
-    }
+    sky_ = std::make_unique<GlProgram>("sky", kSkyVertex, kSkyFragment);
     lines_ = std::make_unique<GlProgram>("line", kLineVertex, kLineFragment);
     particles_ = std::make_unique<GlProgram>("particle", kParticleVertex, kParticleFragment);
     contactShadows_ = std::make_unique<GlProgram>("contact shadow", kContactShadowVertex, kContactShadowFragment);
@@ -880,9 +866,10 @@ void GlRenderer::drawScene(const RenderQueue& q, int width, int height, const Co
     if (options_.shadows) drawShadowMap(q, lightViewProj);
 
     glViewport(0, 0, width, height);
-    // No colour clear: the sky, drawn wherever nothing else is, writes every pixel the view
-    // and the interface's cover leave (the cover's are the interface's).
-    glClear(GL_DEPTH_BUFFER_BIT);
+    // The colour clear is the sky below the horizon; the sky's pass writes what is above it.
+    const Color below = nearSkyline(q);
+    glClearColor(below.r, below.g, below.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     drawCover(cover);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
@@ -909,19 +896,18 @@ void GlRenderer::drawSky(const RenderQueue& q) {
     glDepthMask(GL_FALSE);
     glEnable(GL_CLIP_DISTANCE0);
     glBindVertexArray(emptyVao_);
-    for (auto& sky : sky_) {
-        sky->use();
-        setMatrix(*sky, "uInvViewProj", invViewProj);
-        setVec3(*sky, "uCamera", q.cameraPosition);
-        setRgb(*sky, "uZenith", q.sky.zenith);
-        setRgb(*sky, "uHorizon", q.sky.horizon);
-        // Far blocks are mostly haze: the horizon's colour, a little darker and bluer.
-        setRgb(*sky, "uSkyline", q.sky.horizon * Color{0.78f, 0.82f, 0.9f, 1});
-        setVec3(*sky, "uSun", kSun);
-        glUniform2f(sky->uniform("uTurn"), std::cos(turn), std::sin(turn));
-        glUniform1i(sky->uniform("uClouds"), 1);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-    }
+    GlProgram& sky = *sky_;
+    sky.use();
+    setMatrix(sky, "uInvViewProj", invViewProj);
+    setVec3(sky, "uCamera", q.cameraPosition);
+    setRgb(sky, "uZenith", q.sky.zenith);
+    setRgb(sky, "uHorizon", q.sky.horizon);
+    setRgb(sky, "uSkyline", farSkyline(q));
+    setRgb(sky, "uNearSkyline", nearSkyline(q));
+    setVec3(sky, "uSun", kSun);
+    glUniform2f(sky.uniform("uTurn"), std::cos(turn), std::sin(turn));
+    glUniform1i(sky.uniform("uClouds"), 1);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
     glDisable(GL_CLIP_DISTANCE0);
     glDepthMask(GL_TRUE);
 }

@@ -88,7 +88,7 @@ class GlRenderer {
     };
     std::array<ShapePrograms, 2> shapes_;  // without and with the frame's flashes
     std::unique_ptr<GlProgram> depth_, lines_, particles_, contactShadows_;
-    std::array<std::unique_ptr<GlProgram>, 2> sky_;  // below and above the horizon
+    std::unique_ptr<GlProgram> sky_;  // above the horizon
     std::array<std::unique_ptr<GlProgram>, 5> ui_;  // by UiLook
     std::unique_ptr<GlProgram> cover_;
     static constexpr std::size_t kDetailLevels = 2;  // by MeshDetail
