@@ -393,7 +393,8 @@ in vec2 vLocal;
 flat in float vDarkness;
 out vec4 fragColor;
 void main() {
-    float a = max(1.0 - dot(vLocal, vLocal), 0.0);
+    // Full darkness over the inner part, under the body that hides it, fading to the rim.
+    float a = clamp((1.0 - dot(vLocal, vLocal)) * 2.0, 0.0, 1.0);
     fragColor = vec4(0.0, 0.0, 0.0, vDarkness * a);
 }
 )";
