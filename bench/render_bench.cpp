@@ -96,9 +96,11 @@ BENCHMARK(BM_DrawCity)->Args({2000, 0})->Args({4000, 0})->Args({2000, 1})
 // draws the same frames: the run down the avenue, the flames, both fights, the panels.
 // The script leaves the tutorial panel up over the middle of the view (state.range(0) 0);
 // with 1 a click closes it first, and the whole view is drawn.
+int level5StepsPerDraw();
 void BM_DrawLevel5(benchmark::State& state) {
     Log::setEchoToStderr(false);
-    constexpr int kWidth = 1280, kHeight = 720, kStepsPerDraw = 4;
+    constexpr int kWidth = 1280, kHeight = 720;
+    const int stepsPerDraw = level5StepsPerDraw();
     constexpr double kFrame = 1.0 / 60;
     Window::Options wo;
     wo.vsync = false;
@@ -135,7 +137,7 @@ void BM_DrawLevel5(benchmark::State& state) {
         int uiQuads = 0;
         const auto draw = [&] {
             window->pollEvents();
-            if (const Camera* c = Camera::main(*world)) queue.collect(*world, *c, kFrame * kStepsPerDraw);
+            if (const Camera* c = Camera::main(*world)) queue.collect(*world, *c, kFrame * stepsPerDraw);
             ui.clear();
             painter.paint(*world, {}, ui);
             gl.drawScene(queue, kWidth, kHeight, {&ui, kWidth, kHeight});
@@ -147,7 +149,7 @@ void BM_DrawLevel5(benchmark::State& state) {
         draw();  // shaders built for the first views
         for (auto _ : state) {
             state.PauseTiming();
-            for (int i = 0; i < kStepsPerDraw; ++i) {
+            for (int i = 0; i < stepsPerDraw; ++i) {
                 world->system<UiSystem>().setScreenSize(kWidth, kHeight);
                 if (Camera* c = Camera::main(*world)) c->aspect = static_cast<float>(kWidth) / kHeight;
                 world->frame(kFrame);
@@ -164,6 +166,13 @@ void BM_DrawLevel5(benchmark::State& state) {
         state.counters["ui_quads"] = uiQuads;
         state.SetLabel(gl::GlRenderer::deviceName());
     }
+}
+// Every fourth frame; EMBER_BENCH_STEPS=N (1..60) draws every Nth, so that a few draws
+// under callgrind can still span the whole mission.
+int level5StepsPerDraw() {
+    const char* n = std::getenv("EMBER_BENCH_STEPS");
+    const int steps = n ? std::atoi(n) : 0;
+    return steps > 0 && steps <= 60 ? steps : 4;
 }
 // 28 s of the 30 s the script plays; EMBER_BENCH_DRAWS=N draws the first N alone, short
 // enough to count instructions under callgrind, which no other load disturbs.
