@@ -440,14 +440,16 @@ PASSENGER_COLOUR = "#ff9800"
 CIVILIAN_COLOUR = "#26a69a"
 
 
-def person(colour, extra=()):
+def person(colour, kind, extra=()):
+    """A townsperson's figure (the engine's FigureKind `kind`, the shirt in `colour`): the
+    one who owns it carries the Animator that makes it a jointed figure."""
     return [obj("Figure", pos=(0, 0.875, 0),
                 components=[comp("Renderer", shape="Capsule", color=colour,
-                                 boundsSize=[0.7, 1.75, 0.7])]),
-            part("Head", (0, 1.62, 0), (0.3, 0.3, 0.3), "#f1c27d", shape="Sphere"), *extra]
+                                 boundsSize=[0.7, 1.75, 0.7], figure=kind)]), *extra]
 
 
-TEMPLATES[DELIVERED] = obj(DELIVERED, children=person(PASSENGER_COLOUR))
+TEMPLATES[DELIVERED] = obj(DELIVERED, components=[comp("Animator")],
+                           children=person(PASSENGER_COLOUR, "Townswoman"))
 TEMPLATES[DUMPED] = obj(DUMPED, children=[part("Bags", (0, 0.3, 0), (0.9, 0.6, 0.9), "#1b5e20")])
 
 
@@ -464,7 +466,7 @@ def townsfolk():
                  contactLayers=HERO_ONLY),
             comp("Civilian", passengerDest=ref(f"dropOff{n}"),
                  passengerDestObj=template(DELIVERED))],
-            children=person(PASSENGER_COLOUR,
+            children=person(PASSENGER_COLOUR, "Townswoman" if i % 2 == 0 else "Townsman",
                             [part("Suitcase", (0.45, 0.35, 0), (0.2, 0.5, 0.6), "#5d4037")])))
     for i, ((x, z), (dx, dz)) in enumerate(GARBAGE):
         n = i + 1
@@ -484,15 +486,16 @@ def townsfolk():
                  contactLayers=HERO_ONLY),
             comp("PathFollower", points=[vec(0, 0, 0), far], speed=1.3, loop=True,
                  faceDirection=True, relativeToStart=True, playOnStart=True),
-            comp("Civilian")], children=person(CIVILIAN_COLOUR)))
+            comp("Civilian")], children=person(CIVILIAN_COLOUR, "Elder" if i % 2 == 0 else "Townsman")))
     route = obj("JoggerRoute", id="joggerRoute",
                 children=[obj(f"Point{k + 1}", pos=(px, 0, pz))
                           for k, (px, pz) in enumerate(JOGGER_ROUTE)])
     items.append(route)
     items.append(obj("Jogger", pos=(JOGGER_ROUTE[0][0], 0, JOGGER_ROUTE[0][1]),
-                     components=[comp("MyWayPoint", path=ref("joggerRoute"), minDistance=0.5,
+                     components=[comp("Animator"),
+                                 comp("MyWayPoint", path=ref("joggerRoute"), minDistance=0.5,
                                       speed=2.5, waypoints=[])],
-                     children=person("#ec407a")))
+                     children=person("#ec407a", "Townsman")))
     return obj("Townsfolk", children=items)
 
 
