@@ -437,6 +437,7 @@ GARBAGE = [((-7.0, -14), (-7.0, -52)), ((14, 7.0), (52, 7.0)), ((-20, -7.0), (-5
 CIVILIAN_ROUNDS = [((-7.5, -40), 30), ((40, 7.5), 24)]  # start, metres up and back
 JOGGER_ROUTE = [(10, 10), (50, 10), (50, 50), (10, 50)]  # the plaza's corners
 PASSENGER_COLOUR = "#ff9800"
+PASSENGER_FIGURE = "Townswoman"  # waiting and delivered alike
 CIVILIAN_COLOUR = "#26a69a"
 
 
@@ -449,7 +450,7 @@ def person(colour, kind, extra=()):
 
 
 TEMPLATES[DELIVERED] = obj(DELIVERED, components=[comp("Animator")],
-                           children=person(PASSENGER_COLOUR, "Townswoman"))
+                           children=person(PASSENGER_COLOUR, PASSENGER_FIGURE))
 TEMPLATES[DUMPED] = obj(DUMPED, children=[part("Bags", (0, 0.3, 0), (0.9, 0.6, 0.9), "#1b5e20")])
 
 
@@ -466,7 +467,7 @@ def townsfolk():
                  contactLayers=HERO_ONLY),
             comp("Civilian", passengerDest=ref(f"dropOff{n}"),
                  passengerDestObj=template(DELIVERED))],
-            children=person(PASSENGER_COLOUR, "Townswoman" if i % 2 == 0 else "Townsman",
+            children=person(PASSENGER_COLOUR, PASSENGER_FIGURE,
                             [part("Suitcase", (0.45, 0.35, 0), (0.2, 0.5, 0.6), "#5d4037")])))
     for i, ((x, z), (dx, dz)) in enumerate(GARBAGE):
         n = i + 1
