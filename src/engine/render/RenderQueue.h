@@ -46,13 +46,12 @@ struct ParticleSprite {
     Color color;
 };
 
-// A soft dark patch on the ground: darkest in its middle, gone at its edge.
+// A soft dark patch on the ground: at full darkness over its inner part, gone at its edge.
 struct ContactShadow {
     Vector3 centre;
-    float darkness = 0.5f;        // 0..1 in the middle
+    float darkness = 0.5f;         // 0..1 over its inner part
     float alongX = 0, alongZ = 0;  // half its length, as a vector on the ground
-    float halfWidth = 0;          // metres
-    float unused = 0;
+    float halfWidth = 0;           // metres
 };
 
 // A flash of light this frame: its colour already times its strength now.

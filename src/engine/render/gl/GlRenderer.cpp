@@ -370,7 +370,7 @@ void main() {
 )";
 
 // A ground quad per contact shadow from four corners of a strip and its instance data,
-// darkest in its middle; no discard, so its depth test comes first.
+// dark over its inner part; no discard, so its depth test comes first.
 const char* kContactShadowVertex = R"(#version 330 core
 layout(location = 0) in vec4 aCentre;  // on the ground, and the darkness in the middle
 layout(location = 1) in vec3 aShape;   // half its length as a vector in x and z, half its width
