@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <stdexcept>
 
 #include "engine/math/MathUtil.h"
@@ -19,6 +20,11 @@ constexpr std::size_t kColorOffset = offsetof(ShapeInstance, color),
 // Round shapes whose radius on screen is under this many pixels are drawn coarse: their
 // facets then stay under half a pixel deep.
 constexpr float kCoarseBelowPixels = 10;
+// Shapes whose radius on screen is under this are left out: at most a pixel or two of
+// colour, where each still costs the whole way through the rasteriser.
+constexpr float kHiddenBelowPixels = 1;
+// The opaque shapes are drawn in bands by distance, these many metres out and the rest.
+constexpr std::array<float, 5> kDrawBands{15, 30, 60, 120, std::numeric_limits<float>::infinity()};
 
 const Vector3 kSun = Vector3{-0.35f, 0.8f, -0.5f}.normalized();
 
@@ -26,8 +32,8 @@ const Vector3 kSun = Vector3{-0.35f, 0.8f, -0.5f}.normalized();
 // a software rasteriser tells apart by what it must interpolate across each triangle:
 // FLAT_FACES for shapes whose faces are flat (boxes, planes: the colour is one per face),
 // SEE_THROUGH for the shapes that carry an alpha, SHADOWS to keep the sun's share apart and
-// dim it where the shadow map says. Without the last two an opaque box interpolates the
-// camera vector alone and does no more per pixel than the fog.
+// dim it where the shadow map says, LIGHTS for the flashes, which need the camera vector.
+// Without them an opaque box interpolates nothing and does no more per pixel than the fog.
 const char* kShapeVertex = R"(
 #if defined(SURFACES) && SURFACES == 1
 const float kBay = 3.2;  // metres a window bay at least
@@ -52,7 +58,9 @@ uniform vec3 uCamera;
 uniform vec3 uSun;
 uniform vec3 uSkyAmbient;
 uniform vec3 uGroundAmbient;
+#ifdef LIGHTS
 out vec3 vFromCamera;
+#endif
 // Lit, or with SHADOWS the part the sun does not light. With SURFACES the light alone: the
 // colour is worked out per pixel from the pattern.
 #ifdef SEE_THROUGH
@@ -77,7 +85,9 @@ flat out vec3 vBase;  // the box's colour
 #endif
 void main() {
     vec4 world = aModel * vec4(aPosition, 1.0);
+#ifdef LIGHTS
     vFromCamera = world.xyz - uCamera;
+#endif
     // Lit per corner: the shapes are flat or smooth, so per pixel would add little. The
     // cofactors turn normals as the inverse transpose does, up to a scale the normalising
     // drops, without inverting a matrix at every corner.
@@ -189,7 +199,6 @@ const char* kShapeFragment = R"(
 #else
 #define FACE
 #endif
-in vec3 vFromCamera;
 #ifdef SEE_THROUGH
 FACE in vec4 vColor;
 #else
@@ -211,6 +220,7 @@ uniform sampler2DShadow uShadow;
 uniform vec4 uFlashes[4];
 uniform vec3 uFlashColors[4];
 FACE in vec3 vNormal;
+in vec3 vFromCamera;
 #endif
 out vec4 fragColor;
 void main() {
@@ -222,7 +232,6 @@ void main() {
         shade = mix(0.25, 1.0, texture(uShadow, vec3(p.xy, p.z - 0.002)));
     c += vSunLit * shade;
 #endif
-    float distanceSq = dot(vFromCamera, vFromCamera);
 #ifdef LIGHTS
     // A flash brightens what it reaches by its colour, the faces turned to it.
     vec3 flash = vec3(0.0);
@@ -236,8 +245,10 @@ void main() {
 #ifdef SURFACES
     c *= surfaceAlbedo();
 #endif
-    // Exponential-squared fog needs the squared distance only: no square root.
-    float dd = distanceSq * (uFogDensity * uFogDensity);
+    // Exponential-squared fog by the depth in the view, which the rasteriser has at hand
+    // (its w is 1 over it): no camera vector to carry across every triangle, and no root.
+    float depth = uFogDensity / gl_FragCoord.w;
+    float dd = depth * depth;
     c = mix(uFogColor, c, exp(-dd));
 #ifdef SEE_THROUGH
     fragColor = vec4(c, vColor.a);
@@ -495,11 +506,13 @@ void floatAttribute(GLuint location, GLint size, GLsizei stride, std::size_t off
     if (divisor) glVertexAttribDivisor(location, divisor);
 }
 
-void instanceAttributes() {
+// The bound buffer's instances from `first` on, as the instanced attributes.
+void instanceAttributes(std::size_t first = 0) {
+    const std::size_t at = first * kInstanceStride;
     for (GLuint column = 0; column < 4; ++column)
-        floatAttribute(2 + column, 4, kInstanceStride, column * 16, 1);
-    floatAttribute(6, 4, kInstanceStride, kColorOffset, 1);
-    floatAttribute(7, 1, kInstanceStride, kEmissionOffset, 1);
+        floatAttribute(2 + column, 4, kInstanceStride, at + column * 16, 1);
+    floatAttribute(6, 4, kInstanceStride, at + kColorOffset, 1);
+    floatAttribute(7, 1, kInstanceStride, at + kEmissionOffset, 1);
 }
 
 // Bilinear sampling of the bound 2D texture, edges clamped or repeating.
@@ -711,17 +724,15 @@ void GlRenderer::splitByDetail(const RenderQueue& q, int height) {
         const auto shape = static_cast<RenderShape>(s);
         auto& levels = byDetail_[static_cast<std::size_t>(s)];
         for (auto& l : levels) l.clear();
-        const std::vector<ShapeInstance>& list = q.shapes(shape);
-        if (shape == RenderShape::Box || shape == RenderShape::Plane) {
-            levels[0] = list;
-            continue;
-        }
-        for (const ShapeInstance& i : list) {
+        const bool faceted = shape != RenderShape::Box && shape != RenderShape::Plane;
+        for (const ShapeInstance& i : q.shapes(shape)) {
             const Matrix4& m = i.model;
             const float size = std::max({m.column(0).xyz().magnitude(), m.column(1).xyz().magnitude(),
                                          m.column(2).xyz().magnitude()});
+            const float radius = size * 0.5f * pixelsPerSlope;  // times the distance
             const float distance = (m.translation() - q.cameraPosition).magnitude();
-            const bool small = size * 0.5f * pixelsPerSlope < kCoarseBelowPixels * distance;
+            if (radius < kHiddenBelowPixels * distance) continue;
+            const bool small = faceted && radius < kCoarseBelowPixels * distance;
             levels[small ? 1 : 0].push_back(i);  // near first stays near first
         }
     }
@@ -738,25 +749,41 @@ void GlRenderer::uploadInstances(ShapeMesh& m, const ShapeInstance* data, std::s
     glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, data);
 }
 
-void GlRenderer::drawOpaque(GlProgram& flat, GlProgram& round, const SurfacePrograms* surfaces) {
-    for (std::size_t k = 0; k < surfaceBoxes_.size(); ++k) {
-        if (bySurface_[k].empty()) continue;
-        (surfaces ? *(*surfaces)[k] : flat).use();
-        glBindVertexArray(surfaceBoxes_[k].vao);
-        glDrawElementsInstanced(GL_TRIANGLES, surfaceBoxes_[k].indexCount, GL_UNSIGNED_INT, nullptr,
-                                static_cast<GLsizei>(bySurface_[k].size()));
-    }
-    for (std::size_t s = 0; s < meshes_.size(); ++s)
-        for (std::size_t level = 0; level < kDetailLevels; ++level) {
-            const auto& list = byDetail_[s][level];
-            if (list.empty()) continue;
-            const auto shape = static_cast<RenderShape>(s);
-            (shape == RenderShape::Box || shape == RenderShape::Plane ? flat : round).use();
-            ShapeMesh& m = meshes_[s][level];
-            glBindVertexArray(m.vao);
-            glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr,
-                                    static_cast<GLsizei>(list.size()));
+void GlRenderer::drawInstances(ShapeMesh& m, std::size_t first, std::size_t count) {
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.instances);
+    instanceAttributes(first);
+    glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
+}
+
+void GlRenderer::drawOpaque(const RenderQueue& q, GlProgram& flat, GlProgram& round, const SurfacePrograms* surfaces) {
+    // Every list is near first, but a list drawn after another would still shade its near
+    // shapes over the other's far ones. So each list is drawn in bands of distance, all the
+    // lists' nearest band first; on a street view that leaves almost no pixel shaded twice.
+    std::array<std::size_t, kSurfacePatterns> surfaceFrom{};
+    std::array<std::array<std::size_t, kDetailLevels>, kRenderShapeCount> shapeFrom{};
+    const auto drawBand = [&q](ShapeMesh& m, const std::vector<ShapeInstance>& list, std::size_t& from, float within) {
+        std::size_t to = from;
+        while (to < list.size() && (list[to].model.translation() - q.cameraPosition).sqrMagnitude() < within * within)
+            ++to;
+        if (to > from) drawInstances(m, from, to - from);
+        from = to;
+    };
+    for (float within : kDrawBands) {
+        for (std::size_t k = 0; k < surfaceBoxes_.size(); ++k) {
+            if (surfaceFrom[k] == bySurface_[k].size()) continue;
+            (surfaces ? *(*surfaces)[k] : flat).use();
+            drawBand(surfaceBoxes_[k], bySurface_[k], surfaceFrom[k], within);
         }
+        for (std::size_t s = 0; s < meshes_.size(); ++s)
+            for (std::size_t level = 0; level < kDetailLevels; ++level) {
+                const auto& list = byDetail_[s][level];
+                if (shapeFrom[s][level] == list.size()) continue;
+                const auto shape = static_cast<RenderShape>(s);
+                (shape == RenderShape::Box || shape == RenderShape::Plane ? flat : round).use();
+                drawBand(meshes_[s][level], list, shapeFrom[s][level], within);
+            }
+    }
 }
 
 void GlRenderer::drawShadowMap(const RenderQueue& q, Matrix4& lightViewProj) {
@@ -786,7 +813,7 @@ void GlRenderer::drawShadowMap(const RenderQueue& q, Matrix4& lightViewProj) {
     depth_->use();
     setMatrix(*depth_, "uLightViewProj", lightViewProj);
     glDisable(GL_CULL_FACE);  // planes and thin walls cast from both sides
-    drawOpaque(*depth_, *depth_, nullptr);
+    drawOpaque(q, *depth_, *depth_, nullptr);
     glEnable(GL_CULL_FACE);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -879,7 +906,7 @@ void GlRenderer::drawScene(const RenderQueue& q, int width, int height, const Co
     for (GlProgram* p : {programs.flat.get(), programs.round.get(), programs.seeThrough.get()})
         setSceneUniforms(*p, q, lightViewProj);
     for (auto& p : programs.surfaces) setSceneUniforms(*p, q, lightViewProj);
-    drawOpaque(*programs.flat, *programs.round, &programs.surfaces);
+    drawOpaque(q, *programs.flat, *programs.round, &programs.surfaces);
     drawContactShadows(q);
     drawSky(q);
     drawTransparent(q, *programs.seeThrough);
@@ -949,7 +976,7 @@ void GlRenderer::drawTransparent(const RenderQueue& q, GlProgram& seeThrough) {
         glBindBuffer(GL_ARRAY_BUFFER, m.instances);
         glBufferData(GL_ARRAY_BUFFER, sizeof(ShapeInstance), &t.instance, GL_STREAM_DRAW);
         m.instanceCapacity = 1;
-        glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, 1);
+        drawInstances(m, 0, 1);
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);

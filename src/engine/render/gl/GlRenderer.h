@@ -65,10 +65,12 @@ class GlRenderer {
     void buildClouds();
     void uploadInstances(ShapeMesh& m, const ShapeInstance* data, std::size_t count);
     void splitByDetail(const RenderQueue& q, int height);
-    // Boxes and planes with `flat`, the round shapes with `round`, patterned boxes (drawn
-    // first: they are the big near walls that hide the most) with `surfaces`, one program
-    // a pattern, or `flat` when null.
-    void drawOpaque(GlProgram& flat, GlProgram& round, const SurfacePrograms* surfaces);
+    // Boxes and planes with `flat`, the round shapes with `round`, patterned boxes (first in
+    // each band of distance: they are the big walls that hide the most) with `surfaces`, one
+    // program a pattern, or `flat` when null.
+    void drawOpaque(const RenderQueue& q, GlProgram& flat, GlProgram& round, const SurfacePrograms* surfaces);
+    // `count` of the instances uploaded to `m`, from `first` on.
+    static void drawInstances(ShapeMesh& m, std::size_t first, std::size_t count);
     void drawShadowMap(const RenderQueue& q, Matrix4& lightViewProj);
     void drawContactShadows(const RenderQueue& q);
     void drawTransparent(const RenderQueue& q, GlProgram& seeThrough);
