@@ -661,29 +661,34 @@ def dialog():
                children=[box])
 
 
+# Clear of the power buttons at the right edge of a wide screen.
+TUTORIAL_BOX = ("center", 0, 0, 960, 520)
+
+
 def tutorials():
     tut = obj("Tutorial", id="tutorial",
-              components=[ui.rect(("center", 0, 0, 1100, 520)),
+              components=[ui.rect(TUTORIAL_BOX),
                           comp("Image", color=ui.WINDOW_COLOUR)],
               children=[ui.label("Move with the joystick or W A S D. Burn the enemies with your "
                                  "power and the flame thrower. The hook (Q) pulls them in and "
                                  "carries you up walls.", 44, "Text",
-                                 ("center", 0, 60, 1000, 280)),
+                                 ("center", 0, 60, 880, 280)),
                         ui.button("OkButton", "Got it", ("center", 0, -170, 260, 110),
                                   calls("hideTutorial"))])
     mode = obj("ModeTutorial", id="modeTutorial", active=False,
-               components=[ui.rect(("center", 0, 0, 1100, 520)),
+               components=[ui.rect(TUTORIAL_BOX),
                            comp("Image", color=ui.WINDOW_COLOUR)],
                children=[ui.label("Free mode: reach the objectives marked on the minimap.", 44,
-                                  "Text", ("center", 0, 60, 1000, 280)),
+                                  "Text", ("center", 0, 60, 880, 280)),
                          ui.button("OkButton", "Got it", ("center", 0, -170, 260, 110),
                                    calls("hideModeTutorial"))])
     return [tut, mode]
 
 
 def canvas():
-    children = [hud(), dialog()]
-    children += [breathe(t) for t in tutorials()]
+    # The briefing over the tutorial: it shows for a few seconds across the tutorial's empty
+    # top, where under it only its top edge would show, cut off.
+    children = [hud()] + [breathe(t) for t in tutorials()] + [dialog()]
     shown_first = [ui.panel(row, calls) for row in PANELS[:3]]
     shown_first[0]["children"].append(options.open_button(PAUSE_OPTIONS_BOX))  # the pause panel
     children += [breathe(p) for p in shown_first]
