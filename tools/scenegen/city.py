@@ -63,17 +63,43 @@ def street_line(i):
     return -CITY_HALF + BLOCK_PITCH * i
 
 
-def ground(size, *, navigation=True):
+def ground(size, *, navigation=True, drawn=True):
     """The ground, `size` metres a side, its top at y = 0; walkable for the navigation mesh
-    unless told otherwise."""
-    return solid_box("Ground", (0, -0.5, 0), (size, 1, size), GROUND_COLOUR,
-                     walkable=navigation, obstacle=False)
+    unless told otherwise. Undrawn, it is there to stand on alone."""
+    box = solid_box("Ground", (0, -0.5, 0), (size, 1, size), GROUND_COLOUR,
+                    walkable=navigation, obstacle=False)
+    if not drawn:
+        box["components"] = [c for c in box["components"] if c["type"] != "Renderer"]
+    return box
+
+
+def bare_ground():
+    """Where the city's ground shows: each building block's yard and the land round the
+    outer streets. One box under the whole city would be drawn under every road and
+    pavement too, each pixel of it hidden yet still paid for by a software rasteriser."""
+    parts = []
+    inner = BLOCK_PITCH - STREET_WIDTH - 2 * SIDEWALK
+    for r, line in enumerate(CITY_MAP):
+        for c, kind in enumerate(line):
+            if kind not in "WGP":  # those blocks are covered by their lake, lawn or plaza
+                parts.append(flat(f"Yard{r + 1}{c + 1}", block_centre(r, c), (inner, inner),
+                                  GROUND_COLOUR, y=0.005, thickness=0.01))
+    edge = CITY_HALF + STREET_WIDTH / 2  # the outer streets' far kerbs
+    band = GROUND_SIZE / 2 - edge
+    middle = edge + band / 2
+    for name, centre, size in [("North", (0, middle), (GROUND_SIZE, band)),
+                               ("South", (0, -middle), (GROUND_SIZE, band)),
+                               ("East", (middle, 0), (band, 2 * edge)),
+                               ("West", (-middle, 0), (band, 2 * edge))]:
+        parts.append(flat(f"Land{name}", centre, size, GROUND_COLOUR, y=0.005, thickness=0.01))
+    return obj("BareGround", children=parts)
 
 
 def city(keep_clear=()):
     """The city, with street furniture on every pavement except the plazas' (open for what
     drives out of them) and out of the circles (x, z, radius) of `keep_clear`."""
-    children = [ground(GROUND_SIZE), streets(), pavements(), street_furniture(keep_clear)]
+    children = [ground(GROUND_SIZE, drawn=False), bare_ground(), streets(), pavements(),
+                street_furniture(keep_clear)]
 
     inner = BLOCK_PITCH - STREET_WIDTH - 2 * SIDEWALK
     lot = (inner - LOT_GAP) / 2
