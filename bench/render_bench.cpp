@@ -82,6 +82,7 @@ void BM_DrawCity(benchmark::State& state) {
         }
         glFinish();
         state.counters["drawn"] = static_cast<double>(queue.renderersSeen);
+        state.counters["occluded"] = static_cast<double>(queue.occluded);
         state.counters["culled"] = static_cast<double>(queue.renderersCulled);
         state.SetLabel(gl::GlRenderer::deviceName());
     }
@@ -163,6 +164,7 @@ void BM_DrawLevel5(benchmark::State& state) {
         }
         glFinish();
         state.counters["drawn"] = static_cast<double>(queue.renderersSeen);
+        state.counters["occluded"] = static_cast<double>(queue.occluded);
         state.counters["ui_quads"] = uiQuads;
         state.SetLabel(gl::GlRenderer::deviceName());
     }

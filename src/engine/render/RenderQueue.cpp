@@ -105,6 +105,25 @@ void RenderQueue::addContactShadow(const Renderer& r) {
     contactShadows.push_back({centre, 0.6f, along.x, along.z, z.magnitude() * 0.65f});
 }
 
+void RenderQueue::leaveOutOccluded() {
+    // The nearest buildings hide nearly all that is hidden; far ones cover a few cells each.
+    constexpr std::size_t kMaxOccluders = 48;
+    occluders_.clear();
+    for (const ShapeInstance& s : surfaces)
+        if (static_cast<SurfacePattern>(s.surface) != SurfacePattern::Road)
+            occluders_.push_back({(s.model.translation() - cameraPosition).sqrMagnitude(), &s});
+    const auto nearest = occluders_.begin() + static_cast<std::ptrdiff_t>(std::min(kMaxOccluders, occluders_.size()));
+    std::partial_sort(occluders_.begin(), nearest, occluders_.end(),
+                      [](const auto& a, const auto& b) { return a.first < b.first; });
+    occlusion_.begin(projection * view);
+    for (auto it = occluders_.begin(); it != nearest; ++it) occlusion_.addOccluder(it->second->model);
+    const auto hidden = [this](const ShapeInstance& i) { return occlusion_.hides(i.model); };
+    std::size_t left = 0;
+    for (auto& list : opaque) left += std::erase_if(list, hidden);
+    left += std::erase_if(surfaces, hidden);
+    occluded = static_cast<int>(left);
+}
+
 void RenderQueue::addLights(World& world) {
     const float now = world.time().time();
     const Frustum seen(projection * view);
@@ -185,7 +204,7 @@ void RenderQueue::collect(World& world, const Camera& camera, float dt) {
     glowing.clear();
     contactShadows.clear();
     lights.clear();
-    renderersSeen = renderersCulled = characters = 0;
+    renderersSeen = renderersCulled = characters = occluded = 0;
 
     view = camera.viewMatrix();
     projection = camera.projectionMatrix();
@@ -229,6 +248,8 @@ void RenderQueue::collect(World& world, const Camera& camera, float dt) {
         }
         addShape(r->shape, {shapeMatrix(*r), r->color, r->getFloat("_Emission")});
     }
+    // A shadow map would miss the shadows of what the view cannot see.
+    if (blobShadows) leaveOutOccluded();
     // Near first, so that hidden fragments fail the depth test before they are shaded.
     const auto nearFirst = [this](const ShapeInstance& a, const ShapeInstance& b) {
         return (a.model.translation() - cameraPosition).sqrMagnitude() <

@@ -12,6 +12,7 @@
 #include "engine/math/Matrix4.h"
 #include "engine/math/Vector3.h"
 #include "engine/render/CharacterPose.h"
+#include "engine/render/OcclusionBuffer.h"
 #include "engine/render/Renderer.h"
 
 namespace ember {
@@ -96,8 +97,8 @@ class RenderQueue {
     static constexpr std::size_t kMaxLights = 4;
     std::vector<PointLight> lights;
 
-    // Counts of the last collect.
-    int renderersSeen = 0, renderersCulled = 0, characters = 0;
+    // Counts of the last collect; `occluded` counts shapes left out behind buildings.
+    int renderersSeen = 0, renderersCulled = 0, characters = 0, occluded = 0;
 
     const std::vector<ShapeInstance>& shapes(RenderShape s) const {
         return opaque[static_cast<std::size_t>(s)];
@@ -112,6 +113,7 @@ class RenderQueue {
     void addParticles(World& world);
     void addLights(World& world);
     void addContactShadow(const Renderer& r);
+    void leaveOutOccluded();
 
     struct PoseSlot {
         CharacterPose pose;
@@ -122,6 +124,8 @@ class RenderQueue {
     };
     std::unordered_map<const Animator*, PoseSlot> poses_;
     std::vector<const Renderer*> seen_;
+    OcclusionBuffer occlusion_;
+    std::vector<std::pair<float, const ShapeInstance*>> occluders_;  // squared distance, wall
     long collectCount_ = 0;
 };
 
