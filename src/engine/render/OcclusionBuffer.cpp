@@ -72,22 +72,20 @@ void OcclusionBuffer::fillFace(const std::array<Corner, 4>& face) {
     }
     const int x0 = std::max(0, static_cast<int>(std::floor(minX))), x1 = std::min(kWidth, static_cast<int>(std::ceil(maxX)));
     const int y0 = std::max(0, static_cast<int>(std::floor(minY))), y1 = std::min(kHeight, static_cast<int>(std::ceil(maxY)));
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) {
-            bool inside = true;
-            for (const auto& [a, b, c] : edges) {
-                const float cx = static_cast<float>(x) + (a < 0 ? 1.0f : 0.0f);
-                const float cy = static_cast<float>(y) + (b < 0 ? 1.0f : 0.0f);
-                if (a * cx + b * cy + c < 0) {
-                    inside = false;
-                    break;
-                }
-            }
-            if (!inside) continue;
-            float& cell = depth_[static_cast<std::size_t>(y * kWidth + x)];
-            cell = std::min(cell, far);
-            empty_ = false;
+    for (int y = y0; y < y1; ++y) {
+        // Along a row each edge bounds the covered cells on one side: a*x + k >= 0.
+        float from = static_cast<float>(x0), to = static_cast<float>(x1 - 1);
+        for (const auto& [a, b, c] : edges) {
+            const float k = b * (static_cast<float>(y) + (b < 0 ? 1.0f : 0.0f)) + c + (a < 0 ? a : 0.0f);
+            if (a > 0) from = std::max(from, std::ceil(-k / a));
+            else if (a < 0) to = std::min(to, std::floor(-k / a));
+            else if (k < 0) to = from - 1;  // a level edge with the row outside it
         }
+        if (to < from) continue;
+        float* row = &depth_[static_cast<std::size_t>(y * kWidth)];
+        for (int x = static_cast<int>(from); x <= static_cast<int>(to); ++x) row[x] = std::min(row[x], far);
+        empty_ = false;
+    }
 }
 
 bool OcclusionBuffer::hides(const Matrix4& model) const {
