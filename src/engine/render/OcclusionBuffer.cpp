@@ -88,23 +88,12 @@ void OcclusionBuffer::fillFace(const std::array<Corner, 4>& face) {
     }
 }
 
-unsigned OcclusionBuffer::hiddenFaces(const Matrix4& model) const {
-    if (empty_) return 0;
+bool OcclusionBuffer::hides(const Matrix4& model) const {
+    if (empty_) return false;
     std::array<Corner, 8> c;
-    if (!project(model, c)) return 0;
-    unsigned hidden = 0;
-    for (std::size_t f = 0; f < kFaces.size(); ++f) {
-        const auto& k = kFaces[f];
-        const std::array<Corner, 4> face{c[k[0]], c[k[1]], c[k[2]], c[k[3]]};
-        if (behind(face.data(), face.size())) hidden |= 1u << f;
-    }
-    return hidden;
-}
-
-bool OcclusionBuffer::behind(const Corner* corners, std::size_t count) const {
+    if (!project(model, c)) return false;
     float minX = kSlack, maxX = -kSlack, minY = kSlack, maxY = -kSlack, nearest = std::numeric_limits<float>::infinity();
-    for (std::size_t i = 0; i < count; ++i) {
-        const Corner& p = corners[i];
+    for (const Corner& p : c) {
         minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
         minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
         nearest = std::min(nearest, p.depth);

@@ -23,11 +23,8 @@ class OcclusionBuffer {
     // The unit cube under `model` as a solid that hides what is behind it. Skipped when any
     // corner is behind the camera.
     void addOccluder(const Matrix4& model);
-    // The faces of the unit cube under `model` wholly behind occluders, a bit each in the
-    // order -x, +x, -y, +y, -z, +z; kAllFaces when the whole cube is.
-    static constexpr unsigned kAllFaces = 0x3f;
-    unsigned hiddenFaces(const Matrix4& model) const;
-    bool hides(const Matrix4& model) const { return hiddenFaces(model) == kAllFaces; }
+    // Whether the unit cube under `model` is wholly behind occluders.
+    bool hides(const Matrix4& model) const;
 
   private:
     struct Corner {
@@ -37,8 +34,6 @@ class OcclusionBuffer {
     // The unit cube's corners on screen; false when any is behind the near limit.
     bool project(const Matrix4& model, std::array<Corner, 8>& out) const;
     void fillFace(const std::array<Corner, 4>& face);
-    // Whether every cell the corners' screen box touches holds something nearer than them.
-    bool behind(const Corner* corners, std::size_t count) const;
 
     Matrix4 viewProjection_;
     std::array<float, kWidth * kHeight> depth_{};  // infinite where no occluder covers

@@ -117,22 +117,10 @@ void RenderQueue::leaveOutOccluded() {
                       [](const auto& a, const auto& b) { return a.first < b.first; });
     occlusion_.begin(projection * view);
     for (auto it = occluders_.begin(); it != nearest; ++it) occlusion_.addOccluder(it->second->model);
-    // Hidden shapes are left out; on a box, the faces hidden are marked for the drawing.
+    const auto hidden = [this](const ShapeInstance& i) { return occlusion_.hides(i.model); };
     std::size_t left = 0;
-    const auto leaveOut = [this, &left](std::vector<ShapeInstance>& list, bool boxes) {
-        std::size_t kept = 0;
-        for (ShapeInstance& i : list) {
-            const unsigned hidden = occlusion_.hiddenFaces(i.model);
-            if (hidden == OcclusionBuffer::kAllFaces) continue;
-            i.hiddenFaces = boxes ? static_cast<float>(hidden) : 0;
-            list[kept++] = i;
-        }
-        left += list.size() - kept;
-        list.resize(kept);
-    };
-    for (std::size_t s = 0; s < opaque.size(); ++s)
-        leaveOut(opaque[s], static_cast<RenderShape>(s) == RenderShape::Box);
-    leaveOut(surfaces, true);
+    for (auto& list : opaque) left += std::erase_if(list, hidden);
+    left += std::erase_if(surfaces, hidden);
     occluded = static_cast<int>(left);
 }
 

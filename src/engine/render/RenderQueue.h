@@ -28,8 +28,6 @@ struct ShapeInstance {
     Color color;
     float emission = 0;  // 0 lit, 1 shows its colour unlit (glowing things)
     float surface = 0;   // a SurfacePattern, for the boxes of `surfaces`
-    // Of a box, a bit for each face the buildings hide (OcclusionBuffer's order), not drawn.
-    float hiddenFaces = 0;
 };
 
 struct TransparentShape {

@@ -50,16 +50,6 @@ TEST_F(Occlusion, AWallHidesWhatIsWhollyBehindItAndNothingElse) {
     for (const Case& c : cases) EXPECT_EQ(buffer.hides(boxAt(c.centre, c.size)), c.hidden) << c.name;
 }
 
-TEST_F(Occlusion, OfABoxPastTheWallsEdgeOnlyTheFacesBehindItAreHidden) {
-    OcclusionBuffer buffer;
-    buffer.begin(viewProjection());
-    buffer.addOccluder(boxAt({0, 5, 20}, {20, 10, 1}));
-    // From x 12 to 28: its near end behind the wall, its far end out past the wall's edge.
-    const unsigned hidden = buffer.hiddenFaces(boxAt({20, 2, 40}, {16, 2, 2}));
-    EXPECT_EQ(hidden, 1u << 0) << "only the end facing the wall's middle (-x)";
-    EXPECT_FALSE(buffer.hides(boxAt({20, 2, 40}, {16, 2, 2})));
-}
-
 TEST_F(Occlusion, AnOccluderRoundTheCameraOrTurnedEdgeOnHidesNothing) {
     OcclusionBuffer buffer;
     buffer.begin(viewProjection());
@@ -87,9 +77,7 @@ TEST_F(Occlusion, TheQueueLeavesOutWhatBuildingsHideButNotForAShadowMap) {
     queue.collect(world, *cam, 1.0f / 60);
     EXPECT_EQ(queue.occluded, 2);
     EXPECT_EQ(queue.shapes(RenderShape::Box).size(), 1u);
-    ASSERT_EQ(queue.surfaces.size(), 2u) << "the building and the road";
-    EXPECT_EQ(queue.surfaces[0].hiddenFaces, 0) << "no face of the building is hidden";
-    EXPECT_EQ(queue.surfaces[1].hiddenFaces, 1 << 5) << "the road's far end (+z) is";
+    EXPECT_EQ(queue.surfaces.size(), 2u) << "the building and the road";
 
     queue.blobShadows = false;
     queue.collect(world, *cam, 1.0f / 60);

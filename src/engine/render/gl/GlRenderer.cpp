@@ -15,8 +15,7 @@ namespace {
 static_assert(sizeof(Matrix4) == 64 && sizeof(Color) == 16, "instance layout");
 constexpr GLsizei kInstanceStride = sizeof(ShapeInstance);
 constexpr std::size_t kColorOffset = offsetof(ShapeInstance, color),
-                      kEmissionOffset = offsetof(ShapeInstance, emission),
-                      kHiddenFacesOffset = offsetof(ShapeInstance, hiddenFaces);
+                      kEmissionOffset = offsetof(ShapeInstance, emission);
 
 // Round shapes whose radius on screen is under this many pixels are drawn coarse: their
 // facets then stay under half a pixel deep.
@@ -54,7 +53,6 @@ layout(location = 1) in vec3 aNormal;
 layout(location = 2) in mat4 aModel;
 layout(location = 6) in vec4 aColor;
 layout(location = 7) in float aEmission;
-layout(location = 8) in float aHiddenFaces;
 uniform mat4 uViewProj;
 uniform vec3 uCamera;
 uniform vec3 uSun;
@@ -141,11 +139,6 @@ void main() {
     vColor = c;
 #endif
     gl_Position = uViewProj * world;
-    // A face the buildings hide goes outside the view, where the clipper drops its
-    // triangles before they touch a pixel. The faces in the order -x, +x, -y, +y, -z, +z.
-    int face = abs(aNormal.x) > 0.5 ? (aNormal.x > 0.0 ? 1 : 0)
-             : abs(aNormal.y) > 0.5 ? (aNormal.y > 0.0 ? 3 : 2) : (aNormal.z > 0.0 ? 5 : 4);
-    if (((int(aHiddenFaces) >> face) & 1) != 0) gl_Position = vec4(2.0, 2.0, 2.0, 1.0);
 }
 )";
 
@@ -520,7 +513,6 @@ void instanceAttributes(std::size_t first = 0) {
         floatAttribute(2 + column, 4, kInstanceStride, at + column * 16, 1);
     floatAttribute(6, 4, kInstanceStride, at + kColorOffset, 1);
     floatAttribute(7, 1, kInstanceStride, at + kEmissionOffset, 1);
-    floatAttribute(8, 1, kInstanceStride, at + kHiddenFacesOffset, 1);
 }
 
 // Bilinear sampling of the bound 2D texture, edges clamped or repeating.
