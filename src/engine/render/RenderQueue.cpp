@@ -106,17 +106,17 @@ void RenderQueue::addContactShadow(const Renderer& r) {
 }
 
 void RenderQueue::leaveOutOccluded() {
-    // The nearest buildings hide nearly all that is hidden; far ones cover a few cells each.
-    constexpr std::size_t kMaxOccluders = 48;
-    occluders_.clear();
-    for (const ShapeInstance& s : surfaces)
-        if (static_cast<SurfacePattern>(s.surface) != SurfacePattern::Road)
-            occluders_.push_back({(s.model.translation() - cameraPosition).sqrMagnitude(), &s});
-    const auto nearest = occluders_.begin() + static_cast<std::ptrdiff_t>(std::min(kMaxOccluders, occluders_.size()));
-    std::partial_sort(occluders_.begin(), nearest, occluders_.end(),
-                      [](const auto& a, const auto& b) { return a.first < b.first; });
+    // The nearest buildings (the surfaces are near first) hide nearly all that is hidden;
+    // far ones cover a few cells each.
+    constexpr int kMaxOccluders = 48;
     occlusion_.begin(projection * view);
-    for (auto it = occluders_.begin(); it != nearest; ++it) occlusion_.addOccluder(it->second->model);
+    int occluders = 0;
+    for (const ShapeInstance& s : surfaces) {
+        if (occluders == kMaxOccluders) break;
+        if (static_cast<SurfacePattern>(s.surface) == SurfacePattern::Road) continue;
+        occlusion_.addOccluder(s.model);
+        ++occluders;
+    }
     const auto hidden = [this](const ShapeInstance& i) { return occlusion_.hides(i.model); };
     std::size_t left = 0;
     for (auto& list : opaque) left += std::erase_if(list, hidden);
@@ -248,15 +248,14 @@ void RenderQueue::collect(World& world, const Camera& camera, float dt) {
         }
         addShape(r->shape, {shapeMatrix(*r), r->color, r->getFloat("_Emission")});
     }
-    // A shadow map would miss the shadows of what the view cannot see.
-    if (blobShadows) leaveOutOccluded();
     // Near first, so that hidden fragments fail the depth test before they are shaded.
     const auto nearFirst = [this](const ShapeInstance& a, const ShapeInstance& b) {
-        return (a.model.translation() - cameraPosition).sqrMagnitude() <
-               (b.model.translation() - cameraPosition).sqrMagnitude();
+        return sqrDistance(a) < sqrDistance(b);
     };
     for (auto& list : opaque) std::sort(list.begin(), list.end(), nearFirst);
     std::sort(surfaces.begin(), surfaces.end(), nearFirst);
+    // A shadow map would miss the shadows of what the view cannot see.
+    if (blobShadows) leaveOutOccluded();
     std::sort(transparent.begin(), transparent.end(),
               [](const TransparentShape& a, const TransparentShape& b) {
                   return a.distance > b.distance;

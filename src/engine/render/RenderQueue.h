@@ -105,6 +105,8 @@ class RenderQueue {
     }
     // The model matrix of a renderer's shape: its bounds box in world space.
     static Matrix4 shapeMatrix(const Renderer& r);
+    // How far a shape's centre is from the camera, squared: the order of the opaque lists.
+    float sqrDistance(const ShapeInstance& i) const { return (i.model.translation() - cameraPosition).sqrMagnitude(); }
 
   private:
     void addShape(RenderShape shape, const ShapeInstance& instance);
@@ -125,7 +127,6 @@ class RenderQueue {
     std::unordered_map<const Animator*, PoseSlot> poses_;
     std::vector<const Renderer*> seen_;
     OcclusionBuffer occlusion_;
-    std::vector<std::pair<float, const ShapeInstance*>> occluders_;  // squared distance, wall
     long collectCount_ = 0;
 };
 

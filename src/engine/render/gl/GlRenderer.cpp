@@ -764,8 +764,7 @@ void GlRenderer::drawOpaque(const RenderQueue& q, GlProgram& flat, GlProgram& ro
     std::array<std::array<std::size_t, kDetailLevels>, kRenderShapeCount> shapeFrom{};
     const auto drawBand = [&q](ShapeMesh& m, const std::vector<ShapeInstance>& list, std::size_t& from, float within) {
         std::size_t to = from;
-        while (to < list.size() && (list[to].model.translation() - q.cameraPosition).sqrMagnitude() < within * within)
-            ++to;
+        while (to < list.size() && q.sqrDistance(list[to]) < within * within) ++to;
         if (to > from) drawInstances(m, from, to - from);
         from = to;
     };
