@@ -37,6 +37,20 @@ class AdCallsTest : public AdCallsFixture {
             return answers == 3 && (log_.contains("Rewarded ad loaded with response : ") ||
                                     log_.contains("Rewarded ad failed to load an ad with error : no fill"));
         }));
+        // The banners and the second network's loads go out at start-up too: a test that counts
+        // the requests from here on must not count a late one of theirs.
+        EXPECT_TRUE(runUntil([&] {
+            const bool banners =
+                ServiceSettings::ads.tarvoServer.empty() ||
+                (testAds ? ads_.adRequests("test-banner") == (twoBanners ? 3 : 2)
+                         : ads_.adRequests("banner-1") == 1 && ads_.adRequests("mrec") == 1 &&
+                               (!twoBanners || ads_.adRequests("banner-2") == 1));
+            const bool quenzaDone = log_.contains("QuenzaAds OnInitializationFailed") ||
+                                    log_.count("QuenzaAds OnQuenzaAdsAdLoaded") +
+                                            log_.count("QuenzaAds OnQuenzaAdsFailedToLoad") ==
+                                        2;
+            return banners && quenzaDone;
+        }));
         return c;
     }
     std::string fullScreenTitle() {
