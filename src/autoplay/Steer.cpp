@@ -43,7 +43,12 @@ bool crosses(Vector3 a, Vector3 b, const Hazard& h, float grow) {
 Vector3 around(const Sight& sight, Vector3 to) {
     const Vector3 from = sight.hero.position;
     for (const Hazard& h : sight.hazards) {
-        const float m = kHazardMargin, clear = kHazardMargin * 0.5f;
+        const float m = kHazardMargin;
+        // Within the margin already (or bound there), every way out would cross it: then
+        // only the water itself is kept clear of, or the walk gave up and went straight in.
+        const bool close = crosses(from, from, h, kHazardMargin * 0.5f) ||
+                           crosses(to, to, h, kHazardMargin * 0.5f);
+        const float clear = close ? 0 : kHazardMargin * 0.5f;
         if (!crosses(from, to, h, clear)) continue;
         // Shortest way over the box's corners (grown by the margin): nodes 0 from, 1-4, 5 to.
         const Vector3 node[6] = {from, {h.minX - m, from.y, h.minZ - m}, {h.maxX + m, from.y, h.minZ - m},

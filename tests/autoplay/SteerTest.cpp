@@ -32,6 +32,8 @@ TEST(Steer, AWalkAcrossWaterGoesRoundItsBox) {
         {{15, 0, 25}, {15, 0, 0}, {7.5f, 0, 22.5f}},
         // Just past a corner, bound for the far side: on round, never back to that corner.
         {{9, 0, 7.5f}, {40, 0, 40}, {22.5f, 0, 7.5f}},
+        // Already closer to its edge than the margin: still round, not straight across.
+        {{9, 0, 11}, {30, 0, 30}, {7.5f, 0, 22.5f}},
     };
     for (const Case& c : cases) {
         const Vector3 via = around(beside(c.from), c.to);

@@ -4,7 +4,7 @@ World axes: +X east, +Y up, +Z north; the ground's top is y = 0.
 """
 
 from . import furniture, hotel
-from .common import box_renderer, flat, mix, obj, solid_box, unit, zone
+from .common import box_renderer, comp, flat, mix, obj, solid_box, unit, zone
 from .layers import layer
 
 # One character a block, north row first: a digit is the height class of the block's four
@@ -111,7 +111,11 @@ def city(keep_clear=()):
             parts = []
             if kind == "W":
                 parts.append(flat("Lake", (x, z), (inner, inner), WATER_COLOUR, y=0.02))
-                parts.append(zone("WaterZone", (x, 1, z), (inner, 2, inner), "Water", id="water"))
+                water = zone("WaterZone", (x, 1, z), (inner, 2, inner), "Water", id="water")
+                # Cut out of the navigation mesh: walkers keep to its shore, and so does a
+                # path across the city, which the water would end for the hero.
+                water["components"].append(comp("NavMeshSource", kind="Obstacle"))
+                parts.append(water)
             elif kind == "G":
                 parts.append(flat("Lawn", (x, z), (inner, inner), GRASS_COLOUR, y=0.02))
                 parts.append(zone("GrassZone", (x, 1, z), (inner, 2, inner), "Grass", id="grass"))
