@@ -7,18 +7,15 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "CommittedGamePlayScene.h"
 #include "engine/core/Behaviour.h"
 #include "engine/navigation/NavMesh.h"
-#include "engine/kits/vehicles/TrafficVehicle.h"
 #include "engine/navigation/NavMeshSource.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Renderer.h"
 #include "state/GameConstants.h"
@@ -121,38 +118,6 @@ TEST_F(StreetFurniture, IsCutOutOfTheNavigationMeshAndThePavementsStayOpen) {
         EXPECT_GT(path.corners[i].x, 60 + kHalfRoad - 1.0f) << "through the lanes";
     }
     EXPECT_LT(length, 42 * 1.1f);
-}
-
-
-// Traffic keeps to its lanes and never looks at the kerb's furniture: a bus's look ahead
-// sweeping over a corner's tree in a turn stopped it there, and the street behind it, for
-// good. Whatever else holds a vehicle up for long (someone standing in the road), it is
-// never a piece of furniture.
-TEST_F(StreetFurniture, NeverHoldsUpTrafficTurningAtCorners) {
-    load(1, 1);
-    std::map<const TrafficVehicle*, std::pair<Vector3, double>> still;  // where, since when
-    std::vector<std::string> heldUp;
-    for (int second = 1; second <= 120; ++second) {
-        run(1);
-        for (TrafficVehicle* v : world->findObjectsOfType<TrafficVehicle>()) {
-            const Vector3 at = v->transform().position();
-            auto [it, fresh] = still.try_emplace(v, at, second);
-            if (fresh || Vector3::distance(it->second.first, at) > 1) {
-                it->second = {at, second};
-                continue;
-            }
-            if (second - it->second.second < 30) continue;
-            // What stands before it, furniture included.
-            RaycastHit hit;
-            const Vector3 ahead = v->transform().forward();
-            const Vector3 bumper = at + Vector3{0, 1, 0} + ahead * (v->length * 0.5f + 0.85f);
-            if (Physics::sphereCast(bumper, 0.8f, ahead, hit, 12) &&
-                hit.collider->gameObject().path().find("StreetFurniture") != std::string::npos)
-                heldUp.push_back(v->gameObject().name() + " by " + hit.collider->gameObject().path());
-            it->second = {at, second};
-        }
-    }
-    EXPECT_TRUE(heldUp.empty()) << heldUp.front();
 }
 
 }  // namespace

@@ -5,6 +5,11 @@ import posixpath
 
 ASSETS = "assets"
 
+# Metres from the main camera within which the city lives in detail: walkers walk (farther
+# off they rest where they stand) and traffic looks ahead for what is in its way. One range,
+# so that no vehicle ever waits for a walker at rest.
+DETAIL_RANGE = 90
+
 
 def scene_path(name, root=ASSETS):
     """Where scene `name` is written, relative to the repository."""

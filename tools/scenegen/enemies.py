@@ -9,7 +9,7 @@ with a saucer head, the robot gorilla a hunched machine on its knuckles. The mac
 no capsules, so their parts stay the boxes, cylinders and spheres they are."""
 
 from . import animation as anim
-from .common import comp, obj, ref, template, template_path, vec
+from .common import DETAIL_RANGE, comp, obj, ref, template, template_path, vec
 from .layers import all_but, layer, mask
 
 TEMPLATES = {}
@@ -247,11 +247,6 @@ def ai_character(name, *, tag, layer_name, colour, kind, height, radius, health,
                children=[figure(colour, kind, height, radius * 2, emission)])
 
 
-# Townspeople set out on a walk only within this many metres of the camera: farther away the
-# streets' walls hide them, and resting costs the crowd nothing.
-TOWNSPERSON_WANDER_NEAR = 90
-
-
 # Their looks, in plain clothes; the shirt's colour is their own.
 TOWNSPEOPLE_FIGURES = ["Townsman", "Townswoman", "Elder"]
 
@@ -262,7 +257,7 @@ def townsperson(name, colour, kind="Townsman", wander=10):
         radius=0.35,
         health=TOWNSPERSON_HEALTH,
         brain=comp("GameAICharacter", isPublic=True, fights=False, wanderRadius=wander,
-                   walkSpeed=1.2, wanderPause=3, wanderNear=TOWNSPERSON_WANDER_NEAR))
+                   walkSpeed=1.2, wanderPause=3, wanderNear=DETAIL_RANGE))
     # Dressed anew, in one of four bright colours, each time one shows up.
     person["children"][0]["components"].append(comp("ChangeColor"))
     return person

@@ -10,7 +10,7 @@ car's missing wheels and glowing skirt, the tank's turret and barrel.
 """
 
 from . import animation as anim
-from .common import comp, obj, ref, solid_box, template, template_path, vec
+from .common import DETAIL_RANGE, comp, obj, ref, solid_box, template, template_path, vec
 from .layers import all_but, mask
 
 # Zones that only the hero can use meet only his layer: a trigger that also met the
@@ -165,7 +165,7 @@ def vehicle(name, *, traffic=True):
         # Traffic keeps to its lanes, so the kerb's furniture is never in its way; a look
         # ahead sweeping over a corner's tree in a turn would stall it there for good.
         comps.append(comp("TrafficVehicle", cruiseSpeed=CRUISE.get(name, 9.0), length=l, width=w,
-                          rideHeight=0.6 if hover else 0.0,
+                          rideHeight=0.6 if hover else 0.0, detailRange=DETAIL_RANGE,
                           obstacleLayers=all_but("ignoreRaycast", "furniture")))
     comps.append(comp("DestroyGameObject", vehicle=traffic, myRoot=ref("self"),
                       myBody=ref("body"), explosion=template(FIRE_EXPLOSION), fire=ref("fire"),
@@ -258,7 +258,7 @@ def pedestrian(name, colour):
                                 height=1.75),
                            comp("NavMeshAgent", speed=1.3, stoppingDistance=0.5, radius=0.35,
                                 height=1.75, updateRotation=False),
-                           comp("AIWalkingControl", wanderNear=90),
+                           comp("AIWalkingControl", wanderNear=DETAIL_RANGE),
                            comp("CharacterMotor"),
                            comp("My_AI_Controller", playerRoot=ref("ragdoll")),
                            comp("AudioSource", clip="enemy-death", playOnAwake=False),

@@ -34,6 +34,8 @@ constexpr float kLookHeight = 1.0f;         // metres over the lane
 constexpr float kLookMargin = 3;            // metres looked past the stopping distance
 constexpr float kPlayerLookupInterval = 1;  // seconds
 constexpr float kPlayerCrossingMargin = 10;  // metres round a crossing the player keeps free
+constexpr float kPatience = 5;              // seconds behind other traffic before squeezing past
+constexpr float kStill = 0.1f;              // metres a second: slower is standing
 }  // namespace
 
 void TrafficVehicle::onEnable() {
@@ -49,8 +51,14 @@ void TrafficVehicle::onDisable() {
 }
 
 int TrafficVehicle::crossing() const {
-    if (!lanes || lane_ < 0 || along_ >= 0) return -1;
-    return lanes->lanes()[static_cast<std::size_t>(lane_)].from;
+    if (!lanes || lane_ < 0) return -1;
+    const TrafficLanes::Lane& lane = lanes->lanes()[static_cast<std::size_t>(lane_)];
+    if (along_ < 0) return lane.from;
+    // Too close to the end of its lane to stop before it, braking its hardest: it is as good
+    // as in the crossing.
+    const float toEnd = lane.length - along_ - length * 0.5f;
+    if (toEnd < speed_ * speed_ / (4 * deceleration)) return lane.to;
+    return -1;
 }
 
 bool TrafficVehicle::placeOn(int lane, float along) {
@@ -84,6 +92,15 @@ void TrafficVehicle::trafficStep(VehicleSystem& system, float dt) {
         speed_ = std::max(wanted, speed_ - 2 * deceleration * dt);
     blocked_ = wanted < cruiseSpeed * 0.5f;
     if (speed_ > 0) moveAlong(speed_ * dt);
+    // The lanes' rules keep the traffic from deadlock only while everyone can stop in time.
+    stillFor_ = speed_ < kStill ? stillFor_ + dt : 0;
+    if (squeezeLeft_ > 0) {
+        squeezeLeft_ -= speed_ * dt;
+    } else if (stillFor_ > kPatience && behindTraffic_) {
+        squeezeLeft_ = length + gap;
+        obstacle_ = math::kInfinity;
+        lookIn_ = 0;
+    }
 }
 
 float TrafficVehicle::roomAhead(const VehicleSystem& system) const {
@@ -106,9 +123,13 @@ float TrafficVehicle::roomAhead(const VehicleSystem& system) const {
         off.y = 0;
         if (off.magnitude() < lanes->crossingRadius + kPlayerCrossingMargin) clear = false;
     }
+    // Once in, it drives on: waiting there for another let in at the same moment, it stood in
+    // that one's way, and each waited for the other for good.
+    const bool entered = crossing() == here.to;
     for (const TrafficVehicle* v : system.traffic()) {
         if (v == this) continue;
-        if (v->crossing() == here.to && v->previous_ != lane_ && along_ >= 0) clear = false;
+        if (!entered && v->crossing() == here.to && v->previous_ != lane_ && along_ >= 0)
+            clear = false;
         if (v->lane_ == next_ && v->along_ < v->length + length + gap) {
             // Room on the next lane: where that one is, past the turn.
             const TrafficLanes::Turn t = lanes->turn(lane_, next_);
@@ -141,12 +162,15 @@ float TrafficVehicle::roomToObstacle(float stopping, float dt) {
     if (lookIn_ > 0) return obstacle_;
     lookIn_ = lookInterval;
     obstacle_ = math::kInfinity;
+    behindTraffic_ = false;
     // Looked up again only once it has gone or been switched off (a cut-scene's ending).
     if (!camera_ || !camera_->activeInHierarchy()) camera_ = world().findWithTag("MainCamera");
     const GameObject* camera = camera_.get();
     const Transform& t = transform();
-    if (camera && Vector3::distance(camera->transform().position(), t.position()) > detailRange)
-        return obstacle_;
+    const auto outOfDetail = [&](const Vector3& p) {
+        return camera && Vector3::distance(camera->transform().position(), p) > detailRange;
+    };
+    if (outOfDetail(t.position())) return obstacle_;
     const Vector3 forward = t.forward();
     const Vector3 from = t.position() + Vector3::up() * kLookHeight +
                          forward * (length * 0.5f + kLookRadius + 0.05f);
@@ -154,7 +178,14 @@ float TrafficVehicle::roomToObstacle(float stopping, float dt) {
     if (Physics::sphereCast(from, kLookRadius, forward, hit, stopping + kLookMargin + gap,
                             obstacleLayers)) {
         const bool own = hit.rigidbody && hit.rigidbody.get() == body_.get();
-        if (!own) obstacle_ = hit.distance;
+        const auto* other = hit.gameObject->getComponentInParent<TrafficVehicle>();
+        behindTraffic_ = other && other != this && other->isActiveAndEnabled();
+        // Past the range the walkers rest where they stand, on the road too: waiting for
+        // one held the street up until the camera came back. Measured as the walkers
+        // measure it, from their own position.
+        const bool ignored =
+            own || (behindTraffic_ && squeezeLeft_ > 0) || outOfDetail(hit.transform()->position());
+        if (!ignored) obstacle_ = hit.distance;
     }
     return obstacle_;
 }

@@ -2,11 +2,14 @@
 // A vehicle of the traffic: drives its kinematic body along the lanes (TrafficLanes) at
 // cruiseSpeed, turning at random at each crossing. It keeps `gap` metres to the vehicle
 // ahead on its lane, waits at a crossing that someone else is driving through, that the
-// player is in or near, or whose next lane has no room, and stops for what is in its way: the player the traffic manager
-// tracks, and whatever a look ahead (a sphere cast on obstacleLayers every lookInterval
-// seconds) finds within its stopping distance. It looks ahead only within detailRange of
-// the main camera; nobody sees what it would avoid farther off. Once its body is no longer
-// kinematic (blown up, or taken over by a driver) it stops for good.
+// player is in or near, or whose next lane has no room, and stops for what is in its way:
+// the player the traffic manager tracks, and whatever a look ahead (a sphere cast on
+// obstacleLayers every lookInterval seconds) finds within its stopping distance. A vehicle
+// that stood behind other traffic for five seconds drives its own length past it: one
+// that could not stop in time at a crossing stands in another's way, and the two would wait
+// for each other for good. It looks ahead only within detailRange of the main camera, and
+// stops only for what lies within it; nobody sees what it would avoid farther off. Once its
+// body is no longer kinematic (blown up, or taken over by a driver) it stops for good.
 
 #include "engine/core/Component.h"
 #include "engine/core/Reflect.h"
@@ -39,7 +42,7 @@ class TrafficVehicle : public Component {
     float along() const { return along_; }
     float speed() const { return speed_; }
     bool isBlocked() const { return blocked_; }
-    // The crossing it is driving through, or -1.
+    // The crossing it is driving through, its nose over the end of its lane or turning, or -1.
     int crossing() const;
 
     // Puts it on `lane`, `along` metres from the start, at once.
@@ -68,6 +71,9 @@ class TrafficVehicle : public Component {
     float lookIn_ = 0;
     float obstacle_ = math::kInfinity;  // metres to what the last look found
     bool blocked_ = false;
+    bool behindTraffic_ = false;  // the last look found another of the traffic
+    float stillFor_ = 0;          // seconds
+    float squeezeLeft_ = 0;       // metres it still drives past other traffic
 };
 
 }  // namespace ember
