@@ -37,8 +37,9 @@ class AdCallsTest : public AdCallsFixture {
             return answers == 3 && (log_.contains("Rewarded ad loaded with response : ") ||
                                     log_.contains("Rewarded ad failed to load an ad with error : no fill"));
         }));
-        // The banners and the second network's loads go out at start-up too: a test that counts
-        // the requests from here on must not count a late one of theirs.
+        // The banners, the second network's loads and every creative's picture go out at
+        // start-up too: a test that counts the requests from here on must not count a late
+        // one of theirs.
         EXPECT_TRUE(runUntil([&] {
             const bool banners =
                 ServiceSettings::ads.tarvoServer.empty() ||
@@ -49,7 +50,7 @@ class AdCallsTest : public AdCallsFixture {
                                     log_.count("QuenzaAds OnQuenzaAdsAdLoaded") +
                                             log_.count("QuenzaAds OnQuenzaAdsFailedToLoad") ==
                                         2;
-            return banners && quenzaDone;
+            return banners && quenzaDone && ads_.settled();
         }));
         return c;
     }

@@ -80,6 +80,13 @@ class AdServers {
             if (r.target.starts_with(prefix)) out.push_back(r.target);
         return out;
     }
+    // Every ad request received has been answered, and every creative served has had its
+    // picture asked for: nothing the controller has started is still on its way here.
+    bool settled() const {
+        const auto ads = asked("/tarvo/v1/ad?").size() + asked("/quenza/v1/placements/").size();
+        return ads == static_cast<std::size_t>(answered_.load()) &&
+               asked("/img/").size() == static_cast<std::size_t>(creatives_.load());
+    }
     int adRequests(const std::string& unit) const {
         int n = 0;
         for (const auto& t : asked("/tarvo/v1/ad?"))
@@ -115,6 +122,13 @@ class AdServers {
         return r;
     }
 
+    test::HttpTestServer::Reply answered(Serve mode, const std::string& title) {
+        test::HttpTestServer::Reply r = served(mode, title);
+        if (mode == Serve::Fill) ++creatives_;
+        ++answered_;
+        return r;
+    }
+
     test::HttpTestServer::Reply reply(const test::HttpTestServer::Received& r) {
         const std::string path = r.target.substr(0, r.target.find('?'));
         if (path == "/img/ad.png") {
@@ -125,11 +139,12 @@ class AdServers {
         }
         if (path == "/tarvo/v1/ad") {
             const std::string unit = unitOf(r.target);
+            bool empty;
             {
                 std::lock_guard lock(mutex_);
-                if (noFill_.count(unit)) return served(Serve::NoFill, unit);
+                empty = noFill_.count(unit) > 0;
             }
-            return served(tarvo.load(), unit);
+            return answered(empty ? Serve::NoFill : tarvo.load(), unit);
         }
         if (path == "/quenza/v1/init") {
             test::HttpTestServer::Reply i;
@@ -159,7 +174,7 @@ class AdServers {
             return ack;
         }
         if (path.starts_with("/quenza/v1/placements/"))
-            return served(quenza.load(), path.substr(std::string("/quenza/v1/placements/").size()));
+            return answered(quenza.load(), path.substr(std::string("/quenza/v1/placements/").size()));
         test::HttpTestServer::Reply missing;
         missing.status = 404;
         return missing;
@@ -169,6 +184,7 @@ class AdServers {
     mutable std::mutex mutex_;
     std::set<std::string> noFill_;
     std::vector<std::string> collected_;
+    std::atomic<int> answered_{0}, creatives_{0};  // ad requests, and filled ones among them
     // Last, so that it goes first: its threads answer from the members above until then.
     test::HttpTestServer server_;
 };
