@@ -25,6 +25,8 @@ constexpr float kCoarseBelowPixels = 10;
 constexpr float kHiddenBelowPixels = 1;
 // The opaque shapes are drawn in bands by distance, these many metres out and the rest.
 constexpr std::array<float, 5> kDrawBands{15, 30, 60, 120, std::numeric_limits<float>::infinity()};
+// The shadow map's view is the sun's: distance from the camera orders nothing there.
+constexpr std::array<float, 1> kOneBand{std::numeric_limits<float>::infinity()};
 
 const Vector3 kSun = Vector3{-0.35f, 0.8f, -0.5f}.normalized();
 
@@ -756,7 +758,8 @@ void GlRenderer::drawInstances(ShapeMesh& m, std::size_t first, std::size_t coun
     glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
 }
 
-void GlRenderer::drawOpaque(const RenderQueue& q, GlProgram& flat, GlProgram& round, const SurfacePrograms* surfaces) {
+void GlRenderer::drawOpaque(const RenderQueue& q, std::span<const float> bands, GlProgram& flat, GlProgram& round,
+                            const SurfacePrograms* surfaces) {
     // Every list is near first, but a list drawn after another would still shade its near
     // shapes over the other's far ones. So each list is drawn in bands of distance, all the
     // lists' nearest band first; on a street view that leaves almost no pixel shaded twice.
@@ -768,7 +771,7 @@ void GlRenderer::drawOpaque(const RenderQueue& q, GlProgram& flat, GlProgram& ro
         if (to > from) drawInstances(m, from, to - from);
         from = to;
     };
-    for (float within : kDrawBands) {
+    for (float within : bands) {
         for (std::size_t k = 0; k < surfaceBoxes_.size(); ++k) {
             if (surfaceFrom[k] == bySurface_[k].size()) continue;
             (surfaces ? *(*surfaces)[k] : flat).use();
@@ -812,7 +815,7 @@ void GlRenderer::drawShadowMap(const RenderQueue& q, Matrix4& lightViewProj) {
     depth_->use();
     setMatrix(*depth_, "uLightViewProj", lightViewProj);
     glDisable(GL_CULL_FACE);  // planes and thin walls cast from both sides
-    drawOpaque(q, *depth_, *depth_, nullptr);
+    drawOpaque(q, kOneBand, *depth_, *depth_, nullptr);
     glEnable(GL_CULL_FACE);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -905,7 +908,7 @@ void GlRenderer::drawScene(const RenderQueue& q, int width, int height, const Co
     for (GlProgram* p : {programs.flat.get(), programs.round.get(), programs.seeThrough.get()})
         setSceneUniforms(*p, q, lightViewProj);
     for (auto& p : programs.surfaces) setSceneUniforms(*p, q, lightViewProj);
-    drawOpaque(q, *programs.flat, *programs.round, &programs.surfaces);
+    drawOpaque(q, kDrawBands, *programs.flat, *programs.round, &programs.surfaces);
     drawContactShadows(q);
     drawSky(q);
     drawTransparent(q, *programs.seeThrough);

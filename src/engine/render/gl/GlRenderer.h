@@ -7,6 +7,7 @@
 #include <epoxy/gl.h>
 
 #include <array>
+#include <span>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -67,8 +68,10 @@ class GlRenderer {
     void splitByDetail(const RenderQueue& q, int height);
     // Boxes and planes with `flat`, the round shapes with `round`, patterned boxes (first in
     // each band of distance: they are the big walls that hide the most) with `surfaces`, one
-    // program a pattern, or `flat` when null.
-    void drawOpaque(const RenderQueue& q, GlProgram& flat, GlProgram& round, const SurfacePrograms* surfaces);
+    // program a pattern, or `flat` when null. `bands` are the distances from the camera
+    // (metres, rising, the last infinite) the lists are drawn in.
+    void drawOpaque(const RenderQueue& q, std::span<const float> bands, GlProgram& flat, GlProgram& round,
+                    const SurfacePrograms* surfaces);
     // `count` of the instances uploaded to `m`, from `first` on.
     static void drawInstances(ShapeMesh& m, std::size_t first, std::size_t count);
     void drawShadowMap(const RenderQueue& q, Matrix4& lightViewProj);
